@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace yr {
+
+// A small dynamic value: what event arguments and script calls carry (nil, bool, integer,
+// real, text, list).
+class Value {
+public:
+    using List = std::vector<Value>;
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(bool b) : v_(b) {}
+    Value(int i) : v_(static_cast<int64_t>(i)) {}
+    Value(long i) : v_(static_cast<int64_t>(i)) {}
+    Value(long long i) : v_(static_cast<int64_t>(i)) {}
+    Value(unsigned i) : v_(static_cast<int64_t>(i)) {}
+    Value(unsigned long i) : v_(static_cast<int64_t>(i)) {}
+    Value(unsigned long long i) : v_(static_cast<int64_t>(i)) {}
+    Value(double d) : v_(d) {}
+    Value(float d) : v_(static_cast<double>(d)) {}
+    Value(const char* s) : v_(std::string(s)) {}
+    Value(std::string s) : v_(std::move(s)) {}
+    Value(std::string_view s) : v_(std::string(s)) {}
+    Value(List l) : v_(std::make_shared<List>(std::move(l))) {}
+
+    bool isNil() const { return v_.index() == 0; }
+    bool isBool() const { return v_.index() == 1; }
+    bool isInt() const { return v_.index() == 2; }
+    bool isReal() const { return v_.index() == 3; }
+    bool isNumber() const { return isInt() || isReal(); }
+    bool isString() const { return v_.index() == 4; }
+    bool isList() const { return v_.index() == 5; }
+
+    // Lenient readers: a value of another kind gives the fallback.
+    bool asBool(bool fallback = false) const {
+        return isBool() ? std::get<1>(v_) : fallback;
+    }
+    int64_t asInt(int64_t fallback = 0) const {
+        if (isInt()) return std::get<2>(v_);
+        if (isReal()) return static_cast<int64_t>(std::get<3>(v_));
+        return fallback;
+    }
+    double asReal(double fallback = 0) const {
+        if (isReal()) return std::get<3>(v_);
+        if (isInt()) return static_cast<double>(std::get<2>(v_));
+        return fallback;
+    }
+    const std::string& asString() const {
+        static const std::string empty;
+        return isString() ? std::get<4>(v_) : empty;
+    }
+    const List& asList() const {
+        static const List empty;
+        return isList() ? *std::get<5>(v_) : empty;
+    }
+    // Truthiness as the scripts see it: nil and false are false, everything else true.
+    bool truthy() const { return !isNil() && !(isBool() && !std::get<1>(v_)); }
+
+    // Text form for logs: nil, true/false, integers, reals with up to 14 digits, texts as is.
+    std::string toString() const;
+
+    bool operator==(const Value& o) const;
+
+private:
+    std::variant<std::monostate, bool, int64_t, double, std::string, std::shared_ptr<List>> v_;
+};
+
+using ValueList = std::vector<Value>;
+
+}  // namespace yr
