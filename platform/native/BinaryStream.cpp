@@ -15,7 +15,10 @@ void BinaryWriter::WriteFloat(float v) { put(std::bit_cast<uint32_t>(v), 4); }
 void BinaryWriter::WriteDouble(double v) { put(std::bit_cast<uint64_t>(v), 8); }
 
 bool BinaryWriter::WriteString(std::string_view s) {
-    if (s.size() > 0xFFFF) return false;
+    if (s.size() > 0xFFFF) {
+        failed_ = true;
+        return false;
+    }
     put(s.size(), 2);
     body_.insert(body_.end(), s.begin(), s.end());
     return true;

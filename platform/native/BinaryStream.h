@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,11 @@
 
 // Wire forms of game messages: big-endian two's complement integers, IEEE reals, texts as a
 // u16 byte length followed by UTF-8 bytes (docs/protocol.md).
+
+// A frame is a u32 length of what follows (message id + body), the u16 message id, the body.
+// The length is at least 2 (the id) and at most this limit.
+constexpr uint32_t kMaxFrameLength = 1u << 20;
+constexpr size_t kFrameHeaderSize = 6;
 
 // Writes the body of one outgoing message, field by field in call order.
 class BinaryWriter {
@@ -20,9 +26,12 @@ public:
     void WriteLLong(int64_t v);  // 64 bits
     void WriteFloat(float v);
     void WriteDouble(double v);
-    // A text over 65535 bytes cannot be written: returns false and writes nothing.
+    // A text over 65535 bytes cannot be written: returns false, writes nothing and marks the
+    // writer failed, so the message is never sent with a field missing.
     bool WriteString(std::string_view s);
 
+    // True after a field could not be written or the body outgrew a frame.
+    bool failed() const { return failed_ || body_.size() > kMaxFrameLength - 2; }
     const std::vector<uint8_t>& body() const { return body_; }
     // The whole frame: u32 length of what follows, u16 message id, body.
     std::vector<uint8_t> frame() const;
@@ -30,6 +39,7 @@ public:
 private:
     void put(uint64_t v, int bytes);
     uint16_t messageId_;
+    bool failed_ = false;
     std::vector<uint8_t> body_;
 };
 
@@ -52,6 +62,11 @@ public:
     std::string ReadString();
 
     bool failed() const { return failed_; }
+    // Back to the start of the body, not failed (each observer of a message reads it whole).
+    void rewind() {
+        pos_ = 0;
+        failed_ = false;
+    }
     size_t remaining() const { return body_.size() - pos_; }
     size_t position() const { return pos_; }
     const std::vector<uint8_t>& body() const { return body_; }

@@ -1,0 +1,229 @@
+#include "platform/native/HttpTools.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <deque>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
+
+namespace {
+
+// Made after the main-thread queue, so destroyed (and its worker joined) before it at exit.
+std::unique_ptr<HttpTools>& instanceSlot() {
+    yr::MainThreadQueue::instance();
+    static std::unique_ptr<HttpTools> slot;
+    return slot;
+}
+uint64_t g_serial = 0;  // which instance a queued reply belongs to (main thread only)
+
+struct Request {
+    std::string url, tag, postBody;
+    int method = kTypeGet;
+    HttpTools::Settings settings;
+    std::string body;
+    bool tooBig = false;
+    char error[CURL_ERROR_SIZE] = {};
+    CURL* easy = nullptr;
+};
+
+size_t onBody(char* data, size_t size, size_t n, void* user) {
+    auto* r = static_cast<Request*>(user);
+    size_t len = size * n;
+    if (r->body.size() + len > r->settings.maxBodyBytes) {
+        r->tooBig = true;
+        return 0;  // aborts the transfer
+    }
+    r->body.append(data, len);
+    return len;
+}
+
+}  // namespace
+
+struct HttpTools::Worker {
+    using Post = std::function<void(int, std::string, std::string)>;
+    explicit Worker(Post p) : post(std::move(p)) {
+        multi = curl_multi_init();
+        if (multi) thread = std::thread([this] { run(); });
+    }
+    ~Worker() {
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            stop = true;
+        }
+        if (multi) curl_multi_wakeup(multi);
+        if (thread.joinable()) thread.join();
+        if (multi) curl_multi_cleanup(multi);
+    }
+    void push(std::unique_ptr<Request> r) {
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            incoming.push_back(std::move(r));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void run();
+    bool begin(Request& r);
+    void finish(Request& r, CURLcode result);
+
+    Post post;
+    CURLM* multi = nullptr;
+    std::mutex mu;
+    std::deque<std::unique_ptr<Request>> incoming;
+    bool stop = false;
+    std::thread thread;
+};
+
+bool HttpTools::Worker::begin(Request& r) {
+    CURL* e = curl_easy_init();
+    if (!e) return false;
+    r.easy = e;
+    const auto& s = r.settings;
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(s.maxRedirects));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(s.maxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r.error);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &r);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &r);
+    if (r.method == kTypePost) {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.postBody.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.postBody.data());
+    }
+    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+        curl_easy_cleanup(e);
+        r.easy = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void HttpTools::Worker::finish(Request& r, CURLcode result) {
+    long status = 0;
+    if (r.easy) curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (result == CURLE_OK && !r.tooBig && status > 0) {
+        post(int(status), std::move(r.tag), std::move(r.body));
+        return;
+    }
+    std::string why = r.tooBig || result == CURLE_FILESIZE_EXCEEDED
+                          ? "reply over " + std::to_string(r.settings.maxBodyBytes) + " bytes"
+                      : r.error[0] ? std::string(r.error)
+                                   : std::string(curl_easy_strerror(result));
+    yr::log("HttpTools: tag=" + r.tag + " url=" + std::string(loggableUrl(r.url)) +
+            " failed: " + why);
+    post(kNoReply, std::move(r.tag), {});
+}
+
+void HttpTools::Worker::run() {
+    std::unordered_map<CURL*, std::unique_ptr<Request>> active;
+    for (;;) {
+        std::deque<std::unique_ptr<Request>> batch;
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            if (stop) break;
+            batch.swap(incoming);
+        }
+        for (auto& r : batch) {
+            if (r->method != kTypeGet && r->method != kTypePost) {
+                std::snprintf(r->error, sizeof r->error, "unknown method %d", r->method);
+                finish(*r, CURLE_UNSUPPORTED_PROTOCOL);
+            } else if (!begin(*r)) {
+                finish(*r, CURLE_OUT_OF_MEMORY);
+            } else {
+                CURL* e = r->easy;
+                active.emplace(e, std::move(r));
+            }
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            auto it = active.find(m->easy_handle);
+            if (it == active.end()) continue;
+            CURLcode result = m->data.result;
+            finish(*it->second, result);
+            curl_multi_remove_handle(multi, it->first);
+            curl_easy_cleanup(it->first);
+            active.erase(it);
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [e, r] : active) {
+        curl_multi_remove_handle(multi, e);
+        curl_easy_cleanup(e);
+    }
+}
+
+HttpTools* HttpTools::getInstance() {
+    static bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!curlReady) return nullptr;
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot.reset(new HttpTools());
+        if (!slot->worker_->multi) slot.reset();
+    }
+    return slot.get();
+}
+
+void HttpTools::destroyInstance() { instanceSlot().reset(); }
+
+HttpTools::HttpTools() {
+    uint64_t serial = ++g_serial;
+    worker_ = std::make_unique<Worker>([serial](int status, std::string tag, std::string body) {
+        yr::MainThreadQueue::instance().post(
+            [serial, status, tag = std::move(tag), body = std::move(body)]() mutable {
+                // A reply of a tool that was destroyed meanwhile is dropped.
+                auto& slot = instanceSlot();
+                if (slot && g_serial == serial) slot->deliver(status, std::move(tag), std::move(body));
+            });
+    });
+}
+
+HttpTools::~HttpTools() { worker_.reset(); }
+
+void HttpTools::deliver(int status, std::string tag, std::string body) {
+    ReplyCallback cb = callback_;
+    if (cb) cb(status, tag, body);
+}
+
+void HttpTools::setReplyCallback(ReplyCallback cb) { callback_ = std::move(cb); }
+
+void HttpTools::send(const std::string& url, int method, const std::string& tag,
+                     const char* userData, size_t length) {
+    auto r = std::make_unique<Request>();
+    r->url = url;
+    r->tag = tag;
+    r->method = method;
+    if (userData && length > 0) r->postBody.assign(userData, length);
+    r->settings = settings();
+    worker_->push(std::move(r));
+}
+
+void HttpTools::setSettings(const Settings& s) {
+    std::lock_guard<std::mutex> lock(settingsMu_);
+    settings_ = s;
+}
+
+HttpTools::Settings HttpTools::settings() const {
+    std::lock_guard<std::mutex> lock(settingsMu_);
+    return settings_;
+}
+
+std::string_view HttpTools::loggableUrl(std::string_view url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
