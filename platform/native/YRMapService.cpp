@@ -1,0 +1,6 @@
+#include "platform/native/YRMapService.h"
+
+YRMapService* YRMapService::instance() {
+    static YRMapService service;
+    return &service;
+}
