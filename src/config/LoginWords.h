@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/config/TextTable.h"
+
+namespace Config {
+
+// The login's UI texts by id (format texts 353, 1042, 10519-10524 go through formatText).
+extern TextTable LoginWords;
+
+// Every id the text table holds once the neutral texts are loaded, ascending.
+const std::vector<int>& loginWordIds();
+
+// Adds the neutral texts of ours (JSON {"texts": {"id": "text"}}) for ids that have no text of
+// their own; ids outside loginWordIds() are refused. Returns "" when every id has its text, else
+// what is wrong (also logged).
+std::string loadNeutralTexts(std::string_view json);
+
+}  // namespace Config
