@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+
+#include "platform/engine/Geometry.h"
+
+namespace yr {
+
+class Node;
+
+// The touch registration of one control: enabled flag, priority and swallowing, registered with
+// the touch dispatcher while the control is on the running scene. The phases arrive in world
+// coordinates; a control claims a touch by returning true from `began`.
+class ControlTouch {
+public:
+    struct Phases {
+        std::function<bool(Vec2)> began;
+        std::function<void(Vec2)> moved, ended, cancelled;
+    };
+
+    ControlTouch() = default;
+    ~ControlTouch();
+    ControlTouch(const ControlTouch&) = delete;
+    ControlTouch& operator=(const ControlTouch&) = delete;
+
+    void setPhases(Node* owner, Phases phases);
+    void setEnabled(bool on);
+    bool isEnabled() const { return enabled_; }
+    // A lower number is asked first.
+    void setPriority(int p);
+    int getPriority() const { return priority_; }
+    void setSwallow(bool on);
+
+    // The owner's onEnter/onExit.
+    void attach();
+    void detach();
+
+    // Whether the owner and every ancestor are visible (hidden controls take no touch).
+    static bool isShownOnScreen(const Node* n);
+
+private:
+    void reRegister();
+
+    Node* owner_ = nullptr;
+    Phases phases_;
+    bool enabled_ = true;
+    bool attached_ = false;
+    bool swallow_ = true;
+    int priority_ = 0;
+    int handle_ = -1;
+};
+
+}  // namespace yr
