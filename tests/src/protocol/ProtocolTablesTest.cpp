@@ -8,6 +8,7 @@
 #include "protocol/MessageIds.h"
 #include "protocol/PropertyBlock.h"
 #include "protocol/Symbols.h"
+#include "src/actionEvent/ActionEvents.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ TEST(ProtocolTables, MessageLookupsBothWays) {
     EXPECT_EQ(protocol::messageNameById(protocol::ActionEvents::G2C_Charactor_Login),
               "G2C_Charactor_Login");
     EXPECT_EQ(protocol::messageNameById(1), "");
-    EXPECT_EQ(protocol::Achieve_Message_End, 2499);
+    EXPECT_EQ(Achieve_Message_End, 2499);
+    EXPECT_EQ(ActionEvents::G2C_Result, 99);
     EXPECT_EQ(protocol::segmentOf(2550)->beginName, "Game_Instance_Message_Begin");
     EXPECT_EQ(protocol::segmentOf(1050), nullptr);
 }
