@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/ActionManager.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/TouchDispatcher.h"
 #include "platform/render/Renderer.h"
 
 namespace yr {
@@ -12,7 +14,14 @@ Director& Director::getInstance() {
     return d;
 }
 
-Director::Director() : clock_(&steady_) { lastTick_ = clock_->nowMicros(); }
+Director::Director()
+    : clock_(&steady_),
+      actions_(std::make_unique<ActionManager>()),
+      touches_(std::make_unique<TouchDispatcher>()) {
+    lastTick_ = clock_->nowMicros();
+    addTargetListener(actions_.get());
+    addTargetListener(touches_.get());
+}
 
 Director::~Director() {
     listeners_.clear();
@@ -44,6 +53,8 @@ void Director::setWinSize(Size s) {
 }
 
 void Director::tick(int64_t dtMicros) {
+    ++frame_;
+    inFrame_ = true;
     MainThreadQueue::instance().drain();
     scheduler_.update(dtMicros);
     auto ls = listeners_;
@@ -51,6 +62,7 @@ void Director::tick(int64_t dtMicros) {
         if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
             l->update(dtMicros);
     drainReleasePool();
+    inFrame_ = false;
 }
 
 void Director::advance(double seconds, double frameSeconds) {
@@ -116,7 +128,7 @@ void Director::cleanupTarget(const Node* n) {
 
 void Director::onNodeDestroyed(const Node* n) {
     scheduler_.unscheduleAllFor(n);
-    for (auto* l : listeners_) l->cleanupTarget(n);
+    for (auto* l : listeners_) l->targetDestroyed(n);
 }
 
 void Director::drawFrame() {
@@ -133,6 +145,9 @@ void Director::reset() {
         scene_->cleanup();
     }
     scene_.reset();
+    scheduler_.unscheduleAll();
+    actions_->removeAllActions();
+    touches_->reset();
     MainThreadQueue::instance().drain();
     drainReleasePool();
     dirty_ = true;

@@ -11,6 +11,8 @@
 namespace yr {
 
 class Renderer;
+class ActionManager;
+class TouchDispatcher;
 
 // Told when a node's timers and actions must pause, resume or stop (actions, touch handlers).
 class TargetListener {
@@ -19,6 +21,8 @@ public:
     virtual void pauseTarget(const Node* n) = 0;
     virtual void resumeTarget(const Node* n) = 0;
     virtual void cleanupTarget(const Node* n) = 0;
+    // The node is being destroyed (after its cleanup, if any).
+    virtual void targetDestroyed(const Node* n) { cleanupTarget(n); }
     // Per-frame work after the timers (actions advance here).
     virtual void update(int64_t /*dtMicros*/) {}
     // True while something animates, so the idle loop keeps drawing.
@@ -31,6 +35,8 @@ public:
     static Director& getInstance();
 
     Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actionManager() { return *actions_; }
+    TouchDispatcher& touchDispatcher() { return *touches_; }
 
     // The clock is not owned; nullptr restores the steady clock.
     void setClock(Clock* clock);
@@ -54,6 +60,9 @@ public:
     void advance(double seconds, double frameSeconds = 1.0 / 60.0);
     // Reads the clock and ticks by the time since the last call (the real frame loop).
     void tickByClock();
+    // Number of the frame being ticked (or last ticked); inFrame() is true during tick().
+    uint64_t frameIndex() const { return frame_; }
+    bool inFrame() const { return inFrame_; }
 
     // Keeps a removed node alive until the end of the current frame.
     void releaseLater(Node::Ptr node);
@@ -92,6 +101,10 @@ private:
     std::vector<TargetListener*> listeners_;
     Renderer* renderer_ = nullptr;
     bool dirty_ = true;
+    uint64_t frame_ = 0;
+    bool inFrame_ = false;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<TouchDispatcher> touches_;
 };
 
 }  // namespace yr

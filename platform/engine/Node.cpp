@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <cmath>
+
+#include "platform/engine/ActionManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
 
@@ -139,6 +142,10 @@ void Node::setScaleY(float s) {
     scaleY_ = s;
     markDirty();
 }
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    markDirty();
+}
 void Node::setVisible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
@@ -157,8 +164,18 @@ AffineTransform Node::nodeToParentTransform() const {
     AffineTransform t;
     t.a = scaleX_;
     t.d = scaleY_;
-    t.tx = position_.x - anchor_.x * size_.width * scaleX_;
-    t.ty = position_.y - anchor_.y * size_.height * scaleY_;
+    if (rotation_ != 0) {
+        // Clockwise in a y-up space.
+        float rad = rotation_ * 3.14159265358979f / 180.0f;
+        float c = std::cos(rad), s = std::sin(rad);
+        t.a = c * scaleX_;
+        t.b = -s * scaleX_;
+        t.c = s * scaleY_;
+        t.d = c * scaleY_;
+    }
+    float ax = anchor_.x * size_.width, ay = anchor_.y * size_.height;
+    t.tx = position_.x - (t.a * ax + t.c * ay);
+    t.ty = position_.y - (t.b * ax + t.d * ay);
     return t;
 }
 
@@ -212,6 +229,32 @@ TimerId Node::scheduleOnce(std::function<void()> fn, float delay) {
 void Node::unschedule(TimerId id) { Director::getInstance().scheduler().unschedule(id); }
 
 void Node::unscheduleAll() { Director::getInstance().scheduler().unscheduleAllFor(this); }
+
+std::shared_ptr<Action> Node::runAction(std::shared_ptr<Action> action) {
+    Director::getInstance().actionManager().addAction(action, this);
+    return action;
+}
+
+void Node::stopAllActions() {
+    Director::getInstance().actionManager().removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(const std::shared_ptr<Action>& action) {
+    if (action && action->getTarget() == this)
+        Director::getInstance().actionManager().removeAction(action.get());
+}
+
+void Node::stopActionByTag(int tag) {
+    Director::getInstance().actionManager().removeActionByTag(tag, this);
+}
+
+std::shared_ptr<Action> Node::getActionByTag(int tag) const {
+    return Director::getInstance().actionManager().getActionByTag(tag, this);
+}
+
+size_t Node::getNumberOfRunningActions() const {
+    return Director::getInstance().actionManager().numberOfRunningActionsInTarget(this);
+}
 
 void Node::visit(Renderer& r, const DrawState& parent) {
     if (!visible_) return;

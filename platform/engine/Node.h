@@ -10,6 +10,7 @@
 namespace yr {
 
 class Renderer;
+class Action;
 
 // Draw state handed down the tree while visiting.
 struct DrawState {
@@ -75,6 +76,9 @@ public:
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
+    // Degrees, clockwise, about the anchor point.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
     void setVisible(bool v);
     bool isVisible() const { return visible_; }
     // 0..255 like the engine's API.
@@ -104,6 +108,14 @@ public:
     void unschedule(TimerId id);
     void unscheduleAll();
 
+    // Actions (run by the Director's ActionManager; paused while detached, stopped on cleanup).
+    std::shared_ptr<Action> runAction(std::shared_ptr<Action> action);
+    void stopAllActions();
+    void stopAction(const std::shared_ptr<Action>& action);
+    void stopActionByTag(int tag);
+    std::shared_ptr<Action> getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
     // Drawing.
     void visit(Renderer& r, const DrawState& parent);
     virtual void draw(Renderer& r, const DrawState& state);
@@ -130,6 +142,7 @@ private:
     Vec2 anchor_;
     Size size_;
     float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_;

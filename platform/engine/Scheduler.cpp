@@ -42,6 +42,12 @@ void Scheduler::unscheduleAllFor(const Node* owner) {
     if (!updating_) sweep();
 }
 
+void Scheduler::unscheduleAll() {
+    for (auto& [id, t] : timers_) t->removed = true;
+    paused_.clear();
+    if (!updating_) sweep();
+}
+
 void Scheduler::pauseTarget(const Node* owner) {
     if (owner) paused_.insert(owner);
 }

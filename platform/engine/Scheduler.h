@@ -26,6 +26,8 @@ public:
     TimerId scheduleOnce(std::function<void()> fn, float delaySeconds, Node* owner = nullptr);
     void unschedule(TimerId id);
     void unscheduleAllFor(const Node* owner);
+    // Every timer (Director::reset).
+    void unscheduleAll();
     void pauseTarget(const Node* owner);
     void resumeTarget(const Node* owner);
     bool isTargetPaused(const Node* owner) const;
