@@ -1,0 +1,381 @@
+#include "platform/native/YRDownload.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
+
+namespace yr {
+
+struct YRDownload::Shared {
+    std::atomic<bool> cancel{false};
+    std::shared_ptr<YRDownloadDelegate> delegate;
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct CurlInit {
+    CurlInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+void ensureCurl() { static CurlInit once; }
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Hands written blocks to a second thread that hashes and writes them, so receiving, hashing
+// and writing overlap.
+class FileSink {
+public:
+    explicit FileSink(int fd) : fd_(fd), md_(EVP_MD_CTX_new()) {
+        EVP_DigestInit_ex(md_, EVP_md5(), nullptr);
+        thread_ = std::thread([this] { loop(); });
+    }
+    ~FileSink() {
+        finish();
+        EVP_MD_CTX_free(md_);
+    }
+    // False once a write has failed.
+    bool push(const char* p, size_t n) {
+        std::unique_lock<std::mutex> lock(mu_);
+        cv_.wait(lock, [&] { return queued_ < kMaxQueued || failed_; });
+        if (failed_) return false;
+        if (cur_.size() + n > kBlock && !cur_.empty()) flushLocked();
+        cur_.append(p, n);
+        if (cur_.size() >= kBlock) flushLocked();
+        return true;
+    }
+    // Waits for every block; false when a write failed.
+    bool finish() {
+        std::unique_lock<std::mutex> lock(mu_);
+        if (!done_) {
+            if (!cur_.empty()) flushLocked();
+            done_ = true;
+            cv_.notify_all();
+            lock.unlock();
+            if (thread_.joinable()) thread_.join();
+            lock.lock();
+        }
+        return !failed_;
+    }
+    int error() const { return errno_; }
+    std::string md5Hex() {
+        unsigned char d[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        EVP_DigestFinal_ex(md_, d, &n);
+        static const char* digits = "0123456789abcdef";
+        std::string out;
+        for (unsigned i = 0; i < n; ++i) {
+            out += digits[d[i] >> 4];
+            out += digits[d[i] & 15];
+        }
+        return out;
+    }
+
+private:
+    static constexpr size_t kBlock = 1 << 20;
+    static constexpr size_t kMaxQueued = 8;
+    void flushLocked() {
+        blocks_.push_back(std::move(cur_));
+        cur_.clear();
+        cur_.reserve(kBlock);
+        ++queued_;
+        cv_.notify_all();
+    }
+    void loop() {
+        while (true) {
+            std::string block;
+            {
+                std::unique_lock<std::mutex> lock(mu_);
+                cv_.wait(lock, [&] { return !blocks_.empty() || done_; });
+                if (blocks_.empty()) return;
+                block = std::move(blocks_.front());
+                blocks_.pop_front();
+            }
+            bool ok = !failed_;
+            if (ok) {
+                EVP_DigestUpdate(md_, block.data(), block.size());
+                const char* p = block.data();
+                size_t n = block.size();
+                while (n > 0) {
+                    ssize_t w = ::write(fd_, p, n);
+                    if (w < 0 && errno == EINTR) continue;
+                    if (w <= 0) {
+                        errno_ = w < 0 ? errno : ENOSPC;
+                        ok = false;
+                        break;
+                    }
+                    p += w;
+                    n -= static_cast<size_t>(w);
+                }
+            }
+            std::lock_guard<std::mutex> lock(mu_);
+            if (!ok) failed_ = true;
+            --queued_;
+            cv_.notify_all();
+        }
+    }
+    int fd_;
+    EVP_MD_CTX* md_;
+    std::thread thread_;
+    std::mutex mu_;
+    std::condition_variable cv_;
+    std::deque<std::string> blocks_;
+    std::string cur_;
+    size_t queued_ = 0;
+    bool done_ = false;
+    bool failed_ = false;
+    int errno_ = 0;
+};
+
+struct Transfer {
+    FileSink* sink = nullptr;
+    bool writeFailed = false;
+    const std::atomic<bool>* cancel = nullptr;
+    std::function<void(int64_t)> progress;
+};
+
+size_t onWrite(char* p, size_t size, size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->cancel->load()) return 0;
+    if (!t->sink->push(p, size * n)) {
+        t->writeFailed = true;
+        return 0;
+    }
+    return size * n;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->cancel->load()) return 1;
+    if (t->progress) t->progress(static_cast<int64_t>(now));
+    return 0;
+}
+
+void setCommon(CURL* c, const std::string& url, long timeout) {
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A transfer stalled below 1 byte/s for 30 s is a network error, never a hang.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
+}
+
+}  // namespace
+
+std::unique_ptr<YRDownload> YRDownload::create() {
+    ensureCurl();
+    return std::unique_ptr<YRDownload>(new YRDownload());
+}
+
+YRDownload::~YRDownload() {
+    if (shared_) shared_->cancel = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+bool YRDownload::isAllowedUrl(const std::string& url) {
+    std::string l = lower(url.substr(0, 8));
+    bool scheme = l.rfind("http://", 0) == 0 || l.rfind("https://", 0) == 0;
+    if (!scheme || url.size() > 8192) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool YRDownload::isPlainFileName(const std::string& name) {
+    return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+std::string YRDownload::urlForLog(const std::string& url) { return url.substr(0, url.find('?')); }
+
+void YRDownload::setConnectionTimeout(int seconds) { timeout_ = std::max(1, seconds); }
+
+bool YRDownload::addPackageUrl(const std::string& url, const std::string& md5,
+                               const std::string& name) {
+    if (!isAllowedUrl(url)) {
+        log("download refused, not an http or https URL: " + urlForLog(url));
+        return false;
+    }
+    if (!isPlainFileName(name)) {
+        log("download refused, not a plain file name: " + name);
+        return false;
+    }
+    items_.push_back({url, lower(md5), name});
+    return true;
+}
+
+void YRDownload::setStoragePath(const std::string& dir) {
+    dir_ = dir;
+    while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
+}
+
+void YRDownload::setDelegate(std::unique_ptr<YRDownloadDelegate> delegate) {
+    pendingDelegate_ = std::shared_ptr<YRDownloadDelegate>(std::move(delegate));
+    if (shared_) shared_->delegate = pendingDelegate_;
+}
+
+void YRDownload::startDownload() {
+    if (running_) {
+        log("download already running");
+        return;
+    }
+    if (worker_.joinable()) worker_.join();
+    shared_ = std::make_shared<Shared>();
+    shared_->delegate = pendingDelegate_;
+    std::vector<Item> items;
+    items.swap(items_);
+    running_ = true;
+    worker_ = std::thread([this, items = std::move(items), dir = dir_, timeout = timeout_,
+                           shared = shared_]() mutable {
+        run(std::move(items), std::move(dir), timeout, std::move(shared));
+        running_ = false;
+    });
+}
+
+void YRDownload::stopDownLoad() {
+    if (shared_) shared_->cancel = true;
+}
+
+void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
+                     std::shared_ptr<Shared> shared) {
+    auto post = [shared](int code, int64_t whole, std::string text, double real) {
+        if (shared->cancel) return;
+        MainThreadQueue::instance().post([shared, code, whole, text = std::move(text), real] {
+            if (shared->cancel || !shared->delegate) return;
+            shared->delegate->notify(code, whole, text, real);
+        });
+    };
+    CURL* c = curl_easy_init();
+    if (!c) {
+        post(kOnError, kNetworkError, "", 0);
+        return;
+    }
+    // Sizes first, so that the total comes before the first progress.
+    int64_t total = 0;
+    for (const auto& it : items) {
+        if (shared->cancel) break;
+        curl_easy_reset(c);
+        setCommon(c, it.url, timeout);
+        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(c, CURLOPT_TIMEOUT, timeout * 5);
+        curl_off_t len = -1;
+        if (curl_easy_perform(c) == CURLE_OK &&
+            curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) == CURLE_OK && len > 0)
+            total += static_cast<int64_t>(len);
+    }
+    post(kOnAllFilesSize, total, "", 0);
+
+    int64_t doneBefore = 0;
+    auto lastProgress = Clock::now();
+    auto lastSpeed = Clock::now();
+    int64_t speedBytes = 0;
+    for (const auto& it : items) {
+        if (shared->cancel) break;
+        post(kOnFilesize, 0, it.name, 0);
+        std::string finalPath = dir + "/" + it.name;
+        std::string part = finalPath + ".part";
+        int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            log("download cannot create " + part + ": " + std::strerror(errno));
+            post(kOnError, kCreateFile, it.name, 0);
+            curl_easy_cleanup(c);
+            return;
+        }
+        Transfer t;
+        FileSink sink(fd);
+        t.sink = &sink;
+        t.cancel = &shared->cancel;
+        t.progress = [&](int64_t now) {
+            auto tnow = Clock::now();
+            if (tnow - lastProgress >= std::chrono::milliseconds(100)) {
+                lastProgress = tnow;
+                post(kOnProgress, doneBefore + now, "", 0);
+            }
+            double secs = std::chrono::duration<double>(tnow - lastSpeed).count();
+            if (secs >= 1.0) {
+                int64_t bytes = doneBefore + now - speedBytes;
+                post(kOnDownloadSpeed, 0, "", static_cast<double>(bytes) / 1024.0 / secs);
+                speedBytes = doneBefore + now;
+                lastSpeed = tnow;
+            }
+        };
+        curl_easy_reset(c);
+        setCommon(c, it.url, timeout);
+        curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onWrite);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+        CURLcode rc = curl_easy_perform(c);
+        long status = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        bool written = sink.finish();
+        bool synced = written && ::fsync(fd) == 0;
+        ::close(fd);
+        auto failWith = [&](int code, const std::string& why) {
+            ::unlink(part.c_str());
+            log("download of " + it.name + " failed: " + why + " (" + urlForLog(it.url) + ")");
+            post(kOnError, code, it.name, 0);
+            curl_easy_cleanup(c);
+        };
+        if (shared->cancel) {
+            ::unlink(part.c_str());
+            break;
+        }
+        if (t.writeFailed || !written || !synced) {
+            failWith(kCreateFile, std::strerror(sink.error() ? sink.error() : EIO));
+            return;
+        }
+        if (rc == CURLE_UNSUPPORTED_PROTOCOL) {
+            failWith(kRefused, "redirect to a scheme other than http or https");
+            return;
+        }
+        if (rc != CURLE_OK) {
+            failWith(kNetworkError, curl_easy_strerror(rc));
+            return;
+        }
+        if (status != 200) {
+            failWith(kHttpStatus, "status " + std::to_string(status));
+            return;
+        }
+        std::string md5 = sink.md5Hex();
+        if (md5 != it.md5) {
+            failWith(kMd5Mismatch, "MD5 " + md5 + " expected " + it.md5);
+            return;
+        }
+        if (::rename(part.c_str(), finalPath.c_str()) != 0) {
+            failWith(kCreateFile, std::strerror(errno));
+            return;
+        }
+        curl_off_t got = 0;
+        curl_easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &got);
+        doneBefore += static_cast<int64_t>(got);
+        post(kOnProgress, doneBefore, "", 0);
+        post(kOnSuccess, 0, it.name, 0);
+    }
+    curl_easy_cleanup(c);
+    if (!shared->cancel) post(kOnComplete, 0, "", 0);
+}
+
+}  // namespace yr

@@ -1,0 +1,495 @@
+#include "platform/script/ScriptHost.h"
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+
+namespace yr {
+namespace {
+
+constexpr std::string_view kDashes = "----------------------------------------";
+constexpr int kMaxDepth = 32;
+
+// Splits "a.b.c" into its parts.
+std::vector<std::string> splitName(const std::string& name) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : name) {
+        if (c == '.') {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
+
+bool safeRelativePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
+        path.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string_view part(path.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+void pushValue(lua_State* L, const Value& v, int depth = 0) {
+    if (v.isBool()) {
+        lua_pushboolean(L, v.asBool());
+    } else if (v.isInt()) {
+        lua_pushnumber(L, static_cast<lua_Number>(v.asInt()));
+    } else if (v.isReal()) {
+        lua_pushnumber(L, v.asReal());
+    } else if (v.isString()) {
+        lua_pushlstring(L, v.asString().data(), v.asString().size());
+    } else if (v.isList() && depth < kMaxDepth) {
+        const auto& list = v.asList();
+        lua_createtable(L, static_cast<int>(list.size()), 0);
+        for (size_t i = 0; i < list.size(); ++i) {
+            pushValue(L, list[i], depth + 1);
+            lua_rawseti(L, -2, static_cast<int>(i + 1));
+        }
+    } else {
+        lua_pushnil(L);
+    }
+}
+
+Value toValue(lua_State* L, int idx, int depth = 0) {
+    switch (lua_type(L, idx)) {
+        case LUA_TBOOLEAN: return Value(lua_toboolean(L, idx) != 0);
+        case LUA_TNUMBER: {
+            double d = lua_tonumber(L, idx);
+            if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9007199254740992.0)
+                return Value(static_cast<long long>(d));
+            return Value(d);
+        }
+        case LUA_TSTRING: {
+            size_t n = 0;
+            const char* s = lua_tolstring(L, idx, &n);
+            return Value(std::string(s, n));
+        }
+        case LUA_TTABLE: {
+            if (depth >= kMaxDepth) return Value();
+            int abs = idx > 0 ? idx : lua_gettop(L) + idx + 1;
+            Value::List list;
+            size_t n = lua_objlen(L, abs);
+            list.reserve(n);
+            for (size_t i = 1; i <= n; ++i) {
+                lua_rawgeti(L, abs, static_cast<int>(i));
+                list.push_back(toValue(L, -1, depth + 1));
+                lua_pop(L, 1);
+            }
+            return Value(std::move(list));
+        }
+        default: return Value();
+    }
+}
+
+// Message handler: the error text followed by the traceback.
+int traceback(lua_State* L) {
+    const char* msg = lua_tostring(L, 1);
+    std::string text = msg ? msg : (lua_isnil(L, 1) ? "nil" : luaL_typename(L, 1));
+    luaL_traceback(L, L, text.c_str(), 1);
+    return 1;
+}
+
+// Calls the function under the traceback handler; logs and returns false on error.
+bool protectedCall(lua_State* L, int nargs, int nresults) {
+    int base = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, traceback);
+    lua_insert(L, base);
+    int rc = lua_pcall(L, nargs, nresults, base);
+    lua_remove(L, base);
+    if (rc != 0) {
+        size_t n = 0;
+        const char* s = lua_tolstring(L, -1, &n);
+        logScriptError(s ? std::string_view(s, n) : std::string_view("unknown error"));
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
+}
+
+ValueList popResults(lua_State* L, int base) {
+    ValueList out;
+    int top = lua_gettop(L);
+    for (int i = base + 1; i <= top; ++i) out.push_back(toValue(L, i));
+    lua_settop(L, base);
+    return out;
+}
+
+// Pushes the table at a dotted path's parent (creating tables) and returns the last part.
+std::string pushParent(lua_State* L, const std::string& name, bool create) {
+    auto parts = splitName(name);
+    if (parts.empty()) {
+        lua_pushnil(L);
+        return {};
+    }
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        lua_getfield(L, -1, parts[i].c_str());
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            if (!create) {
+                lua_pop(L, 1);
+                lua_pushnil(L);
+                return {};
+            }
+            lua_newtable(L);
+            lua_pushvalue(L, -1);
+            lua_setfield(L, -3, parts[i].c_str());
+        }
+        lua_remove(L, -2);
+    }
+    return parts.back();
+}
+
+// Pushes the value at a dotted path (nil when any table on the way is missing).
+void pushPath(lua_State* L, const std::string& name) {
+    std::string last = pushParent(L, name, false);
+    if (last.empty()) return;
+    lua_getfield(L, -1, last.c_str());
+    lua_remove(L, -2);
+}
+
+std::string moduleToPath(const std::string& module) {
+    std::string path = module;
+    for (char& c : path)
+        if (c == '.') c = '/';
+    return path + ".lua";
+}
+
+// package.loaders entry: finds a module through the host's sources.
+int moduleLoader(lua_State* L) {
+    std::string name = luaL_checkstring(L, 1);
+    std::string path = moduleToPath(name);
+    auto code = ScriptHost::instance().findScript(path);
+    if (!code) {
+        lua_pushfstring(L, "\n\tno module '%s' in the mounted packages or the script folder",
+                        name.c_str());
+        return 1;
+    }
+    std::string chunk = "@" + path;
+    if (luaL_loadbuffer(L, code->data(), code->size(), chunk.c_str()) != 0) {
+        return lua_error(L);
+    }
+    return 1;
+}
+
+int loadfileFromSources(lua_State* L) {
+    std::string path = luaL_checkstring(L, 1);
+    auto code = ScriptHost::instance().findScript(path);
+    if (!code) {
+        lua_pushnil(L);
+        lua_pushfstring(L, "cannot open %s", path.c_str());
+        return 2;
+    }
+    std::string chunk = "@" + path;
+    if (luaL_loadbuffer(L, code->data(), code->size(), chunk.c_str()) != 0) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return 1;
+}
+
+int dofileFromSources(lua_State* L) {
+    std::string path = luaL_checkstring(L, 1);
+    auto code = ScriptHost::instance().findScript(path);
+    if (!code) return luaL_error(L, "cannot open %s", path.c_str());
+    std::string chunk = "@" + path;
+    if (luaL_loadbuffer(L, code->data(), code->size(), chunk.c_str()) != 0) return lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - 1;
+}
+
+// print goes to the engine's log: the arguments' text forms, tab-separated, one line.
+int printToLog(lua_State* L) {
+    int n = lua_gettop(L);
+    std::string line;
+    lua_getglobal(L, "tostring");
+    for (int i = 1; i <= n; ++i) {
+        lua_pushvalue(L, -1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        size_t len = 0;
+        const char* s = lua_tolstring(L, -1, &len);
+        if (i > 1) line += '\t';
+        if (s) line.append(s, len);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    log(line);
+    return 0;
+}
+
+}  // namespace
+
+void logScriptError(std::string_view message) {
+    log(kDashes);
+    std::string entry = "LUA ERROR: ";
+    entry += message;
+    log(entry);
+    log(kDashes);
+}
+
+// --- ScriptRef ---
+
+ScriptRef::~ScriptRef() {
+    auto& host = ScriptHost::instance();
+    if (host.L_ && generation_ == host.generation_) luaL_unref(host.L_, LUA_REGISTRYINDEX, ref_);
+}
+
+bool ScriptRef::valid() const {
+    auto& host = ScriptHost::instance();
+    return host.L_ && generation_ == host.generation_;
+}
+
+std::optional<ValueList> ScriptRef::call(const ValueList& args) const {
+    if (!valid()) return std::nullopt;
+    lua_State* L = ScriptHost::instance().L_;
+    int base = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+    for (const auto& a : args) pushValue(L, a);
+    if (!protectedCall(L, static_cast<int>(args.size()), LUA_MULTRET)) {
+        lua_settop(L, base);
+        return std::nullopt;
+    }
+    return popResults(L, base);
+}
+
+const Value& ScriptCall::operator[](size_t i) const {
+    static const Value nil;
+    return i < args_.size() ? args_[i] : nil;
+}
+
+// --- ScriptHost ---
+
+ScriptHost& ScriptHost::instance() {
+    static ScriptHost host;
+    return host;
+}
+
+ScriptHost::ScriptHost() { open(); }
+
+ScriptHost::~ScriptHost() { close(); }
+
+void ScriptHost::close() {
+    if (L_) lua_close(L_);
+    L_ = nullptr;
+    ++generation_;
+}
+
+void ScriptHost::reset() {
+    close();
+    open();
+}
+
+lua_State* ScriptHost::state() { return L_; }
+
+void ScriptHost::open() {
+    L_ = luaL_newstate();
+    luaL_openlibs(L_);
+    lua_gc(L_, LUA_GCSETPAUSE, gcPause_);
+    lua_gc(L_, LUA_GCSETSTEPMUL, gcStepMul_);
+    luaJIT_setmode(L_, 0, LUAJIT_MODE_ENGINE | (jitOn_ ? LUAJIT_MODE_ON : LUAJIT_MODE_OFF));
+
+    // Module search: the preload table, then our sources; no path or native loaders.
+    lua_getglobal(L_, "package");
+    lua_getfield(L_, -1, "loaders");
+    lua_rawgeti(L_, -1, 1);  // preload searcher
+    lua_newtable(L_);
+    lua_insert(L_, -2);
+    lua_rawseti(L_, -2, 1);
+    lua_pushcfunction(L_, moduleLoader);
+    lua_rawseti(L_, -2, 2);
+    lua_setfield(L_, -3, "loaders");
+    lua_pop(L_, 1);
+    lua_pushstring(L_, "");
+    lua_setfield(L_, -2, "path");
+    lua_pushstring(L_, "");
+    lua_setfield(L_, -2, "cpath");
+    lua_pushnil(L_);
+    lua_setfield(L_, -2, "loadlib");
+    lua_pop(L_, 1);
+
+    lua_register(L_, "loadfile", loadfileFromSources);
+    lua_register(L_, "dofile", dofileFromSources);
+    lua_register(L_, "print", printToLog);
+
+    for (size_t i = 0; i < functions_.size(); ++i) installFunction(functions_[i].first, i);
+}
+
+void ScriptHost::setCollectorTuning(int pause, int stepMultiplier) {
+    gcPause_ = pause;
+    gcStepMul_ = stepMultiplier;
+    lua_gc(L_, LUA_GCSETPAUSE, pause);
+    lua_gc(L_, LUA_GCSETSTEPMUL, stepMultiplier);
+}
+
+void ScriptHost::setJitEnabled(bool on) {
+    jitOn_ = on;
+    luaJIT_setmode(L_, 0, LUAJIT_MODE_ENGINE | (on ? LUAJIT_MODE_ON : LUAJIT_MODE_OFF));
+}
+
+std::string ScriptHost::runtimeVersion() { return LUAJIT_VERSION; }
+
+void ScriptHost::setModuleSource(ModuleSource source) { source_ = std::move(source); }
+
+void ScriptHost::setScriptFolder(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    scriptFolder_ = std::move(dir);
+}
+
+std::optional<std::string> ScriptHost::findScript(const std::string& path) const {
+    if (!safeRelativePath(path)) return std::nullopt;
+    if (source_) {
+        if (auto code = source_(path)) return code;
+    }
+    if (!scriptFolder_.empty()) {
+        std::ifstream in(scriptFolder_ + "/" + path, std::ios::binary);
+        if (in) {
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            return ss.str();
+        }
+    }
+    return std::nullopt;
+}
+
+bool ScriptHost::runString(std::string_view code, const std::string& chunkName) {
+    int base = lua_gettop(L_);
+    if (luaL_loadbuffer(L_, code.data(), code.size(), chunkName.c_str()) != 0) {
+        size_t n = 0;
+        const char* s = lua_tolstring(L_, -1, &n);
+        logScriptError(std::string_view(s, n));
+        lua_settop(L_, base);
+        return false;
+    }
+    bool ok = protectedCall(L_, 0, 0);
+    lua_settop(L_, base);
+    return ok;
+}
+
+bool ScriptHost::runScript(const std::string& path) {
+    auto code = findScript(path);
+    if (!code) {
+        log("script not found: " + path);
+        return false;
+    }
+    return runString(*code, "@" + path);
+}
+
+void ScriptHost::registerFunction(const std::string& name, ScriptFunction fn) {
+    for (size_t i = 0; i < functions_.size(); ++i) {
+        if (functions_[i].first == name) {
+            functions_[i].second = std::move(fn);
+            installFunction(name, i);
+            return;
+        }
+    }
+    functions_.emplace_back(name, std::move(fn));
+    installFunction(name, functions_.size() - 1);
+}
+
+void ScriptHost::installFunction(const std::string& name, size_t index) {
+    std::string last = pushParent(L_, name, true);
+    if (last.empty()) {
+        lua_pop(L_, 1);
+        return;
+    }
+    lua_pushinteger(L_, static_cast<lua_Integer>(index));
+    lua_pushcclosure(
+        L_,
+        [](lua_State* L) -> int {
+            auto& host = ScriptHost::instance();
+            size_t idx = static_cast<size_t>(lua_tointeger(L, lua_upvalueindex(1)));
+            int nres = -1;
+            {
+                std::string error;
+                try {
+                    ScriptCall call;
+                    int n = lua_gettop(L);
+                    call.args_.reserve(n);
+                    call.functions_.resize(n);
+                    for (int i = 1; i <= n; ++i) {
+                        call.args_.push_back(toValue(L, i));
+                        if (lua_isfunction(L, i)) {
+                            lua_pushvalue(L, i);
+                            int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+                            call.functions_[i - 1] = ScriptRefPtr(new ScriptRef(ref, host.generation_));
+                        }
+                    }
+                    ScriptFunction fn = host.functions_.at(idx).second;
+                    ValueList results = fn(call);
+                    lua_settop(L, n);
+                    for (const auto& r : results) pushValue(L, r);
+                    nres = static_cast<int>(results.size());
+                } catch (const std::exception& e) {
+                    error = e.what();
+                } catch (...) {
+                    error = "native function failed";
+                }
+                if (nres < 0) lua_pushlstring(L, error.data(), error.size());
+            }
+            if (nres < 0) return lua_error(L);
+            return nres;
+        },
+        1);
+    lua_setfield(L_, -2, last.c_str());
+    lua_pop(L_, 1);
+}
+
+void ScriptHost::setGlobal(const std::string& name, const Value& v) {
+    std::string last = pushParent(L_, name, true);
+    if (last.empty()) {
+        lua_pop(L_, 1);
+        return;
+    }
+    pushValue(L_, v);
+    lua_setfield(L_, -2, last.c_str());
+    lua_pop(L_, 1);
+}
+
+Value ScriptHost::getGlobal(const std::string& name) {
+    pushPath(L_, name);
+    Value v = toValue(L_, -1);
+    lua_pop(L_, 1);
+    return v;
+}
+
+bool ScriptHost::hasFunction(const std::string& name) {
+    pushPath(L_, name);
+    bool is = lua_isfunction(L_, -1);
+    lua_pop(L_, 1);
+    return is;
+}
+
+std::optional<ValueList> ScriptHost::call(const std::string& name, const ValueList& args) {
+    int base = lua_gettop(L_);
+    pushPath(L_, name);
+    if (!lua_isfunction(L_, -1)) {
+        lua_settop(L_, base);
+        return std::nullopt;
+    }
+    for (const auto& a : args) pushValue(L_, a);
+    if (!protectedCall(L_, static_cast<int>(args.size()), LUA_MULTRET)) {
+        lua_settop(L_, base);
+        return std::nullopt;
+    }
+    return popResults(L_, base);
+}
+
+}  // namespace yr

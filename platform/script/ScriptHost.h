@@ -1,0 +1,135 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Value.h"
+
+struct lua_State;
+
+namespace yr {
+
+class ScriptHost;
+
+// A script function kept alive from C++ (an event handler a script bound, a callback argument).
+// Calling it after the runtime was reset does nothing and gives nullopt.
+class ScriptRef {
+public:
+    ~ScriptRef();
+    ScriptRef(const ScriptRef&) = delete;
+    ScriptRef& operator=(const ScriptRef&) = delete;
+
+    // Runs the function with the arguments; a script error is logged in the error form and
+    // gives nullopt. Results are converted to Values (tables as lists of their array part).
+    std::optional<ValueList> call(const ValueList& args = {}) const;
+    bool valid() const;
+
+private:
+    friend class ScriptHost;
+    ScriptRef(int ref, unsigned generation) : ref_(ref), generation_(generation) {}
+    int ref_;
+    unsigned generation_;
+};
+using ScriptRefPtr = std::shared_ptr<ScriptRef>;
+
+// The arguments of one call from a script into a registered native function.
+class ScriptCall {
+public:
+    size_t size() const { return args_.size(); }
+    // The Value form of argument i (nil past the end; functions and userdata read as nil).
+    const Value& operator[](size_t i) const;
+    const ValueList& values() const { return args_; }
+    bool isFunction(size_t i) const { return i < functions_.size() && functions_[i] != nullptr; }
+    // A callable handle on argument i when it is a script function, else nullptr.
+    ScriptRefPtr function(size_t i) const { return isFunction(i) ? functions_[i] : nullptr; }
+
+private:
+    friend class ScriptHost;
+    ValueList args_;
+    std::vector<ScriptRefPtr> functions_;
+};
+
+// A native function seen by scripts. Its results become the script call's results. Throwing an
+// exception raises a script error with the exception's message (the script's traceback shows it).
+using ScriptFunction = std::function<ValueList(const ScriptCall&)>;
+
+// The script runtime host (one runtime for the run). Scripts reach C++ only through the
+// functions registered here; C++ calls scripts by global name with Value arguments.
+//
+// Module search (`require`, `dofile`, `loadfile`) looks first in the module source (the mounted
+// packages, set by the script manager) and then in the app's read-only script folder; loose
+// files anywhere else and native modules are never loaded.
+class ScriptHost {
+public:
+    static ScriptHost& instance();
+
+    // Drops the runtime and starts a fresh one (tests). Registered functions and the sources
+    // stay and are installed into the new runtime.
+    void reset();
+    lua_State* state();
+
+    // Collector tuning in the runtime's percent units (start-up uses pause 100, step 5000).
+    static constexpr int kCollectorPause = 100;
+    static constexpr int kCollectorStepMultiplier = 5000;
+    void setCollectorTuning(int pause, int stepMultiplier);
+    // The just-in-time compiler (on by default).
+    void setJitEnabled(bool on);
+    bool jitEnabled() const { return jitOn_; }
+    // The runtime's version text, e.g. for the start-up log.
+    static std::string runtimeVersion();
+
+    // Where scripts come from. The module source gets a relative path ("main.lua",
+    // "game/World.lua") and gives the bytes when it holds them.
+    using ModuleSource = std::function<std::optional<std::string>(const std::string& path)>;
+    void setModuleSource(ModuleSource source);
+    // The app's read-only script folder ("" for none).
+    void setScriptFolder(std::string dir);
+    const std::string& scriptFolder() const { return scriptFolder_; }
+    // Finds a script by relative path in the sources above, in order. Paths with "..", empty
+    // parts, a leading "/" or a backslash are refused.
+    std::optional<std::string> findScript(const std::string& path) const;
+
+    // Runs a chunk under the error handler; false (after logging the error) on failure.
+    bool runString(std::string_view code, const std::string& chunkName = "=chunk");
+    // Runs a script found by findScript; false when missing (logged) or on error.
+    bool runScript(const std::string& path);
+
+    // Registers a native function under a global name; dotted names ("GlobalEventSystem.Bind")
+    // create the tables on the way. Registrations survive reset().
+    void registerFunction(const std::string& name, ScriptFunction fn);
+    // Sets a global (dotted names allowed) to a Value; lists become array tables.
+    void setGlobal(const std::string& name, const Value& v);
+    // Reads a global (dotted names allowed); functions and non-list tables read as nil.
+    Value getGlobal(const std::string& name);
+    bool hasFunction(const std::string& name);
+    // Calls a global script function; nullopt when it is missing or raised an error (logged).
+    std::optional<ValueList> call(const std::string& name, const ValueList& args = {});
+
+    unsigned generation() const { return generation_; }
+
+private:
+    ScriptHost();
+    ~ScriptHost();
+    void open();
+    void close();
+    void installFunction(const std::string& name, size_t index);
+    friend class ScriptRef;
+
+    lua_State* L_ = nullptr;
+    unsigned generation_ = 1;
+    bool jitOn_ = true;
+    int gcPause_ = kCollectorPause;
+    int gcStepMul_ = kCollectorStepMultiplier;
+    ModuleSource source_;
+    std::string scriptFolder_;
+    std::vector<std::pair<std::string, ScriptFunction>> functions_;
+};
+
+// Logs a script error in the form of the entry's error handler: a line of 40 dashes, the
+// message with its traceback, a line of 40 dashes.
+void logScriptError(std::string_view message);
+
+}  // namespace yr
