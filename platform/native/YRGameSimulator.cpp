@@ -7,6 +7,10 @@
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/native/YRPriorityNotificationCenter.h"
 
+static_assert(YRGameSimulator::kTcpConnectFailed == TcpConnection::kConnectFailed &&
+              YRGameSimulator::kTcpClosed == TcpConnection::kClosed &&
+              YRGameSimulator::kTcpProtocolError == TcpConnection::kProtocolError);
+
 namespace {
 
 int64_t engineNowMillis() { return yr::Director::getInstance().nowMillis(); }
@@ -126,20 +130,31 @@ void YRGameSimulator::onEvent(uint64_t gen, TcpConnection::Event& ev) {
                 if (gen != generation_) break;  // an observer closed or replaced the connection
                 prevPackTime_ = engineNowMillis();
                 iBinaryReader reader(m.id, std::move(m.body));
-                center->postMessage(reader);
+                bool overran = false;
+                center->postMessage(reader, &overran);
+                if (overran && gen == generation_) {
+                    // The body was shorter than its reader expected: a protocol error.
+                    yr::log("YRGameSimulator: message " + std::to_string(m.id) +
+                            " ended before its fields, closing the connection");
+                    dropConnection(kTcpProtocolError);
+                    break;
+                }
             }
             break;
         }
         case E::Failed:
-        case E::Dropped: {
-            // The connection is over: later events of it are stale, fn hears this one code.
-            closeConnection();
-            TcpResultFn fn = std::move(fn_);
-            fn_ = nullptr;
-            if (fn) fn(ev.code);
+        case E::Dropped:
+            dropConnection(ev.code);
             break;
-        }
     }
+}
+
+void YRGameSimulator::dropConnection(int code) {
+    // The connection is over: later events of it are stale, fn hears this one code.
+    closeConnection();
+    TcpResultFn fn = std::move(fn_);
+    fn_ = nullptr;
+    if (fn) fn(code);
 }
 
 BinaryWriter YRGameSimulator::getBinaryWriter(int messageId) {

@@ -24,7 +24,7 @@ public:
         kTcpConnected = 0,
         kTcpConnectFailed = 1,  // refused, unreachable, bad address or port
         kTcpClosed = 2,         // the server closed the connection or the link broke
-        kTcpProtocolError = 3,  // a bad frame arrived: the connection was closed
+        kTcpProtocolError = 3,  // a bad frame, or a message shorter than its reads: closed
     };
 
     static YRGameSimulator* sharedGameSimulator();
@@ -69,6 +69,7 @@ private:
     void reapRetired(bool wait);
     void onEvent(uint64_t generation, TcpConnection::Event& ev);
     void refuse(const std::string& why);
+    void dropConnection(int code);
 
     bool enabled_ = false;
     bool connected_ = false;

@@ -24,7 +24,8 @@ void YRPriorityNotificationCenter::removeObserver(ObserverHandle fn, int message
     if (list.empty()) observers_.erase(it);
 }
 
-size_t YRPriorityNotificationCenter::postMessage(iBinaryReader& reader) {
+size_t YRPriorityNotificationCenter::postMessage(iBinaryReader& reader, bool* overran) {
+    if (overran) *overran = false;
     auto it = observers_.find(reader.messageId());
     if (it == observers_.end()) return 0;
     // A snapshot: observers may add or remove bindings while they run. One removed before its
@@ -39,6 +40,7 @@ size_t YRPriorityNotificationCenter::postMessage(iBinaryReader& reader) {
         if (!bound || !*b.fn) continue;
         reader.rewind();
         (*b.fn)(reader);
+        if (overran && reader.failed()) *overran = true;
         ++called;
     }
     return called;

@@ -25,8 +25,9 @@ public:
     void removeObserver(ObserverHandle fn, int messageId);
 
     // Calls every observer of the reader's message id; each one gets the reader rewound to the
-    // start of the body. Returns how many were called.
-    size_t postMessage(iBinaryReader& reader);
+    // start of the body. Returns how many were called; *overran is set when one of them read
+    // past the end of the body.
+    size_t postMessage(iBinaryReader& reader, bool* overran = nullptr);
 
     size_t observerCount(int messageId) const;
     // Tests: forget every binding.
