@@ -34,8 +34,9 @@ size_t utf8Length(std::string_view s) {
     return n;
 }
 
-bool EditText::accepts(char32_t c) const {
+bool EditText::accepts(char32_t c, bool typed) const {
     if (c < 0x20 || c == 0x7F) return false;  // control characters, newlines included
+    if (!typed) return true;
     auto digit = c >= '0' && c <= '9';
     switch (mode_) {
     case EditBoxInputMode::Numeric: return digit;
@@ -46,11 +47,13 @@ bool EditText::accepts(char32_t c) const {
     }
 }
 
-bool EditText::insert(std::string_view typed) {
+bool EditText::insert(std::string_view typed) { return append(typed, true); }
+
+bool EditText::append(std::string_view typed, bool byUser) {
     bool took = false;
     for (size_t i = 0, len = 0; i < typed.size(); i += len) {
         auto cp = nextCodePoint(typed, i, len);
-        if (!cp || !accepts(*cp)) continue;
+        if (!cp || !accepts(*cp, byUser)) continue;
         if (maxLength_ > 0 && chars_ >= size_t(maxLength_)) break;
         text_.append(typed.substr(i, len));
         ++chars_;
@@ -63,7 +66,7 @@ bool EditText::set(std::string_view text) {
     std::string old = std::move(text_);
     text_.clear();
     chars_ = 0;
-    insert(text);
+    append(text, false);
     return old != text_;
 }
 

@@ -18,7 +18,8 @@ enum class EditBoxInputFlag {
 // `maxLength` characters (code points, not bytes; 0 or less: no limit).
 class EditText {
 public:
-    // Replaces the text (filtered and cut like typed text). Returns whether it changed.
+    // Replaces the text: valid one-line UTF-8 cut to the length limit; the input mode filters
+    // only typed text. Returns whether it changed.
     bool set(std::string_view text);
     // Appends typed text as far as it fits. Returns whether anything was taken.
     bool insert(std::string_view typed);
@@ -41,7 +42,8 @@ public:
     static constexpr const char* kDot = "\xE2\x97\x8F";  // U+25CF
 
 private:
-    bool accepts(char32_t c) const;
+    bool accepts(char32_t c, bool typed) const;
+    bool append(std::string_view s, bool typed);
 
     std::string text_;
     size_t chars_ = 0;

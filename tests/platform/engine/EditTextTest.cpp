@@ -54,6 +54,10 @@ TEST(EditTextTest, InputIsFilteredToValidOneLineText) {
         EXPECT_EQ(t.text(), c.kept) << c.typed;
     }
     EditText t;
+    t.setInputMode(EditBoxInputMode::Numeric);
+    t.set("-12\n");  // text set by code keeps its sign; only typing is filtered
+    EXPECT_EQ(t.text(), "-12");
+    t.set("");
     EXPECT_FALSE(t.deleteBackward());
     EXPECT_TRUE(t.set("abc"));
     EXPECT_FALSE(t.set("abc"));
