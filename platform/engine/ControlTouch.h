@@ -8,7 +8,8 @@ namespace yr {
 class Node;
 
 // The touch registration of one control: enabled flag, priority and swallowing, registered with
-// the touch dispatcher while the control is on the running scene. The phases arrive in world
+// the touch dispatcher between the owner's onEnter and onExit (the dispatcher asks it only
+// while the owner is running and visible). The phases arrive in world
 // coordinates; a control claims a touch by returning true from `began`.
 class ControlTouch {
 public:
@@ -33,6 +34,11 @@ public:
     // The owner's onEnter/onExit.
     void attach();
     void detach();
+
+    // Sees the start of every touch before anyone else, claiming nothing (an edit box being
+    // edited ends on a touch elsewhere). Returns an id for unwatch.
+    static int watchBegins(std::function<void(Vec2)> fn);
+    static void unwatch(int id);
 
     // Whether the owner and every ancestor are visible (hidden controls take no touch).
     static bool isShownOnScreen(const Node* n);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Director.h"
+#include "platform/engine/TouchDispatcher.h"
 #include "platform/native/YRTableView.h"
 
 namespace yr {
@@ -97,6 +98,35 @@ TEST_F(ScrollFixture, DragMovesAlongItsAxisAndReportsEvents) {
     EXPECT_EQ(events.front(), kYRScrollEventTouchBegan);
     EXPECT_EQ(std::count(events.begin(), events.end(), kYRScrollEventTouchEnded), 1);
     EXPECT_EQ(events.back(), kYRScrollEventScrollStopped);
+}
+
+TEST_F(ScrollFixture, DispatcherTouchesReachAVisibleViewOnly) {
+    auto t = YRTableView::create(nullptr, {40, 100});
+    int taps = 0;
+    t->setDataHandler([](int ev, YRTableView*, int, YRTableData* d) {
+        if (ev == kNumberOfCellsInTableView) d->setIndex(5);
+        if (ev == kCellSizeForTable) d->setSize({40, 30});
+        if (ev == kTableCellAtIndex) d->setCell(YRTableViewCell::create());
+        return 1;
+    });
+    t->setTableViewHandler([&](YRTableView*, YRTableViewCell*, float, float) { ++taps; });
+    scene->addChild(t);
+    t->reloadData();
+    auto& d = Director::getInstance().touchDispatcher();
+    d.tap({10, 90});
+    EXPECT_EQ(taps, 1);
+    t->setVisible(false);
+    d.tap({10, 90});
+    EXPECT_EQ(taps, 1);
+    t->setVisible(true);
+    t->setTouchEnabled(false);
+    d.tap({10, 90});
+    EXPECT_EQ(taps, 1);
+    t->setTouchEnabled(true);
+    t->removeFromParentAndCleanup(false);
+    scene->addChild(t);  // attached again: asked again
+    d.tap({10, 90});
+    EXPECT_EQ(taps, 2);
 }
 
 TEST_F(ScrollFixture, OverDragBouncesBackAndFlingStaysInRange) {
