@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/engine/Log.h"
+#include "src/object/manager/ServerMgr.h"
+
+namespace {
+
+// The server manager with an in-memory store and recorded hooks.
+struct Fixture {
+    std::map<std::string, std::string> store;
+    int flushes = 0;
+    bool whitelist = false;
+    std::vector<std::string> calls;
+    ServerMgr mgr{ServerMgr::Services{
+        [this](const std::string& k) { return store.count(k) ? store[k] : std::string(); },
+        [this](const std::string& k, const std::string& v) { store[k] = v; },
+        [this] { ++flushes; },
+        [this] { return whitelist; },
+        [this](int step) { calls.push_back("step " + std::to_string(step)); },
+        [this](const std::string& id) { calls.push_back("notices " + id); },
+        [this](bool on) { calls.push_back(on ? "maintain on" : "maintain off"); },
+        [this](const yr::Value& ip, const yr::Value& port, const yr::Value& id) {
+            calls.push_back("connect " + ip.toString() + ":" + port.toString() + " " + id.toString());
+        }}};
+};
+
+std::string reply(const std::string& servers, const std::string& extra = "") {
+    return R"({"serversList":[)" + servers + "]" + extra + "}";
+}
+
+const char* kThreeStates =
+    R"({"id":1,"name":"stopped","ip":"10.0.0.1","port":7001,"state":0,"orders":3},)"
+    R"({"id":2,"name":"maint","ip":"10.0.0.2","port":7002,"state":1,"orders":2},)"
+    R"({"id":3,"name":"good","ip":"10.0.0.3","port":7003,"state":2,"orders":1})";
+
+TEST(ServerMgr, StatesWithoutWhitelist) {
+    Fixture f;
+    ASSERT_TRUE(f.mgr.parseData(reply(kThreeStates)));
+    ASSERT_EQ(f.mgr.getServerList().size(), 2u);  // state 0 is not listed
+    EXPECT_EQ(f.mgr.getServerById("1"), nullptr);
+
+    f.mgr.handleServerLogin(f.mgr.getServerById("2"));
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"step 10050", "notices 2", "maintain on"}));
+    f.calls.clear();
+    f.mgr.handleServerLogin(f.mgr.getServerById("3"));
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"step 10050", "notices 3",
+                                                 "connect 10.0.0.3:7003 3", "maintain off"}));
+    f.calls.clear();
+    f.mgr.handleServerLogin(nullptr);
+    EXPECT_TRUE(f.calls.empty());
+}
+
+TEST(ServerMgr, StatesWithWhitelist) {
+    Fixture f;
+    f.whitelist = true;
+    ASSERT_TRUE(f.mgr.parseData(reply(kThreeStates)));
+    ASSERT_EQ(f.mgr.getServerList().size(), 3u);
+    for (const char* id : {"1", "2", "3"}) {
+        f.calls.clear();
+        f.mgr.handleServerLogin(f.mgr.getServerById(id));
+        ASSERT_EQ(f.calls.size(), 4u) << id;
+        EXPECT_EQ(f.calls[2].rfind("connect ", 0), 0u) << id;
+    }
+}
+
+TEST(ServerMgr, OnlyNumericStatesCount) {
+    Fixture f;
+    ASSERT_TRUE(f.mgr.parseData(reply(R"({"id":5,"ip":"h","port":1,"state":"0","orders":1},)"
+                                      R"({"id":6,"ip":"h","port":2,"orders":0})")));
+    ASSERT_EQ(f.mgr.getServerList().size(), 2u);
+    f.mgr.handleServerLogin(f.mgr.getServerById("5"));
+    EXPECT_EQ(f.calls.back(), "maintain off");
+}
+
+TEST(ServerMgr, SortsByOrdersStableWithNonNumericLast) {
+    Fixture f;
+    yr::LogCapture log;
+    ASSERT_TRUE(f.mgr.parseData(reply(
+        R"({"id":"a","orders":5},{"id":"b","orders":9},{"id":"x"},{"id":"c","orders":7},)"
+        R"({"id":"y","orders":"8"},{"id":"d","orders":7})")));
+    std::string ids, shows;
+    for (const auto& s : f.mgr.getServerList()) {
+        ids += s->idText();
+        shows += s->getShowOrders().toString();
+    }
+    EXPECT_EQ(ids, "bcdaxy");
+    EXPECT_EQ(shows, "654321");
+    EXPECT_TRUE(log.contains("2 server entries without a numeric orders are listed last"));
+    EXPECT_EQ(f.mgr.getServerByShowOrder(6)->idText(), "b");
+    EXPECT_EQ(f.mgr.getServerByShowOrder(7), nullptr);
+}
+
+TEST(ServerMgr, OrdersFiveNineSevenListAsNineSevenFive) {
+    Fixture f;
+    ASSERT_TRUE(f.mgr.parseData(reply(R"({"id":1,"orders":5},{"id":2,"orders":9},{"id":3,"orders":7})")));
+    const auto& l = f.mgr.getServerList();
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0]->getServerOrder(), yr::Value(9));
+    EXPECT_EQ(l[1]->getServerOrder(), yr::Value(7));
+    EXPECT_EQ(l[2]->getServerOrder(), yr::Value(5));
+    EXPECT_EQ(l[0]->getShowOrders(), yr::Value(3));
+    EXPECT_EQ(l[2]->getShowOrders(), yr::Value(1));
+}
+
+TEST(ServerMgr, ParsingTwiceListsEachServerOnce) {
+    Fixture f;
+    const std::string r = reply(R"({"id":1,"orders":1,"isRecommend":1},{"id":2,"orders":2})");
+    ASSERT_TRUE(f.mgr.parseData(r));
+    ASSERT_TRUE(f.mgr.parseData(r));
+    EXPECT_EQ(f.mgr.getServerList().size(), 2u);
+    EXPECT_EQ(f.mgr.getRecommendServerList().size(), 1u);
+}
+
+TEST(ServerMgr, RefusedRepliesChangeNothing) {
+    Fixture f;
+    ASSERT_TRUE(f.mgr.parseData(reply(R"({"id":1,"orders":1})", R"(,"resourceCheckUrl":"http://r/")")));
+    for (const char* bad : {"", "not json", "[1,2]", R"({"serversList":5})", R"({"other":[]})",
+                            R"({"serversList":[{"id":1}])"}) {
+        EXPECT_FALSE(f.mgr.parseData(bad)) << bad;
+    }
+    EXPECT_EQ(f.mgr.getServerList().size(), 1u);
+    EXPECT_EQ(f.mgr.getResourceCheckUrl(), yr::Value("http://r/"));
+}
+
+TEST(ServerMgr, EmptyListsAndObjectListsParse) {
+    Fixture f;
+    EXPECT_TRUE(f.mgr.parseData(reply("")));
+    EXPECT_TRUE(f.mgr.isEmpty());
+    ASSERT_TRUE(f.mgr.parseData(R"({"serversList":{"x":{"id":1,"orders":1},"y":{"id":2,"orders":1},"z":3}})"));
+    ASSERT_EQ(f.mgr.getServerList().size(), 2u);  // "z" is no entry
+    EXPECT_EQ(f.mgr.getServerList()[0]->idText(), "1");
+}
+
+TEST(ServerMgr, LookupsAndRecommendation) {
+    Fixture f;
+    ASSERT_TRUE(f.mgr.parseData(reply(
+        R"({"id":12,"ip":"h1","port":7000,"state":1,"orders":3,"isRecommend":"1"},)"
+        R"({"id":13,"ip":"h2","port":7001,"state":3,"orders":2,"isRecommend":1,"sign":2})")));
+    EXPECT_EQ(f.mgr.getServerById("12")->getServerIp(), yr::Value("h1"));
+    EXPECT_EQ(f.mgr.getServerById(yr::Value(12)), nullptr);  // a number matches nothing
+    EXPECT_EQ(f.mgr.getServer("h2", "7001")->idText(), "13");
+    EXPECT_EQ(f.mgr.getServer("h2", "7000"), nullptr);
+    EXPECT_EQ(f.mgr.getCanUseServer()->idText(), "13");
+    EXPECT_EQ(f.mgr.getRecommendLoginServer()->idText(), "13");  // the text "1" is no mark
+    EXPECT_TRUE(f.mgr.getServerById("13")->getServerBNewServer());
+    EXPECT_FALSE(f.mgr.getServerById("12")->getServerBNewServer());
+    EXPECT_EQ(f.mgr.getServerById("12")->getAndroidVer(), yr::Value("0.0.0.0"));
+    EXPECT_TRUE(f.mgr.getServerById("12")->getServerName().isNil());
+
+    EXPECT_EQ(f.mgr.getSelectServer(), nullptr);
+    f.mgr.setSelectServer("h1", "7000", 12);  // port as a text: no match
+    EXPECT_EQ(f.mgr.getSelectServer(), nullptr);
+    f.mgr.setSelectServer("h1", 7000, 12);
+    auto sel = f.mgr.getSelectServer();
+    ASSERT_NE(sel, nullptr);
+    f.mgr.clear();
+    EXPECT_EQ(f.mgr.getSelectServer(), sel);  // the selection outlives clear
+    EXPECT_EQ(sel->idText(), "12");
+}
+
+TEST(ServerMgr, ReplyValuesVersionsAndAddresses) {
+    Fixture f;
+    EXPECT_EQ(f.mgr.getResourceCheckUrl(), yr::Value(""));
+    EXPECT_FALSE(f.mgr.getSDKVersion());  // "" is no number
+    EXPECT_TRUE(f.mgr.getGroupId().isNil());
+    yr::LogCapture log;
+    ASSERT_TRUE(f.mgr.parseData(reply(
+        R"({"id":1,"orders":1,"clientUpdateUrl":"file:///etc/passwd","servicesUrl":"https://s/"})",
+        R"(,"sdkVersion":"3","gameNoticeUrl":"javascript:x","gameNoticeListUrl":"HTTP://n/{serverId}","groupId":7)")));
+    EXPECT_EQ(f.mgr.getSDKVersion(), std::optional<double>(3));
+    EXPECT_EQ(f.mgr.getIosSDKVersion(), std::optional<double>(0));  // absent
+    EXPECT_TRUE(f.mgr.getResourceCheckUrl().isNil());
+    EXPECT_TRUE(f.mgr.getNoticeUrl().isNil());
+    EXPECT_EQ(f.mgr.getNoticeListUrl(), yr::Value("HTTP://n/{serverId}"));
+    EXPECT_EQ(f.mgr.getGroupId(), yr::Value(7));
+    auto s = f.mgr.getServerById("1");
+    EXPECT_TRUE(s->getClientUpdateUrl().isNil());
+    EXPECT_EQ(s->getServicesUrl(), yr::Value("https://s/"));
+    EXPECT_TRUE(log.contains("clientUpdateUrl refused, not an http(s) address"));
+    EXPECT_FALSE(log.contains("passwd"));
+    ASSERT_TRUE(f.mgr.parseData(reply("", R"(,"sdkVersion":"v2")")));
+    EXPECT_FALSE(f.mgr.getSDKVersion());
+}
+
+TEST(ServerMgr, RecentServersNewestFirstAtMostFour) {
+    Fixture f;
+    for (int id : {1, 2, 3}) f.mgr.saveLastTimeServer("h" + std::to_string(id), 7000 + id, id);
+    EXPECT_EQ(f.mgr.getRecentId(), "serverid=3&serverid=2&serverid=1&");
+    EXPECT_EQ(f.mgr.getRecentServers(), "ip=h3,port=7003&ip=h2,port=7002&ip=h1,port=7001&");
+    // The third moves to the front without a second entry.
+    f.mgr.saveLastTimeServer("h1", 7001, 1);
+    EXPECT_EQ(f.mgr.getRecentId(), "serverid=1&serverid=3&serverid=2&");
+    // Entering the first again writes nothing.
+    int flushes = f.flushes;
+    f.mgr.saveLastTimeServer("h1", 7001, 1);
+    EXPECT_EQ(f.flushes, flushes);
+    // A fifth distinct server drops the oldest.
+    f.mgr.saveLastTimeServer("h4", 7004, 4);
+    f.mgr.saveLastTimeServer("h5", 7005, 5);
+    EXPECT_EQ(f.mgr.getRecentId(), "serverid=5&serverid=4&serverid=1&serverid=3&");
+    // Ids compare whole: removing 1 keeps 11.
+    f.mgr.saveLastTimeServer("h11", 7011, 11);
+    f.mgr.removeRecentServer(1);
+    EXPECT_EQ(f.mgr.getRecentId(), "serverid=11&serverid=5&serverid=4&");
+    f.mgr.removeRecentServer("h5", 7005);
+    EXPECT_EQ(f.mgr.getRecentServers(), "ip=h11,port=7011&ip=h4,port=7004&ip=h1,port=7001&");
+    f.mgr.removeRecentServer();
+    EXPECT_EQ(f.mgr.getRecentId(), "");
+    EXPECT_EQ(f.mgr.getRecentServers(), "");
+}
+
+}  // namespace
