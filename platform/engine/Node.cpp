@@ -13,7 +13,20 @@ namespace {
 uint64_t g_arrival = 0;
 }
 
+namespace {
+std::function<void()>& nilChildHandler() {
+    static std::function<void()> h;
+    return h;
+}
+}  // namespace
+
+void setNilChildHandler(std::function<void()> handler) { nilChildHandler() = std::move(handler); }
+
 void logNilChild(const char* where) {
+    if (nilChildHandler()) {
+        nilChildHandler()();
+        return;
+    }
     log(std::string("[ERROR] ") + where + ": child is nil");
     log("[ERROR] addChild ignored");
 }

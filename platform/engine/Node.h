@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,7 +151,9 @@ private:
     std::any userData_;
 };
 
-// Logs the nil-child guard's two lines.
+// Logs the nil-child guard's two lines (the handler's, when one is set).
 void logNilChild(const char* where);
+// Replaces the two lines of the nil-child guard (the system's entry installs its own form).
+void setNilChildHandler(std::function<void()> handler);
 
 }  // namespace yr

@@ -1,0 +1,112 @@
+#include "src/main.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/native/YRGameConfig.h"
+#include "src/LoginWorld.h"
+#include "src/common/GameError.h"
+#include "src/common/GlobalFlags.h"
+#include "src/common/XDebug.h"
+#include "src/config/ConfigMgr.h"
+#include "src/gameevent/EventSystem.h"
+#include "src/gameevent/GameEvent.h"
+#include "src/scene/SceneManager.h"
+
+namespace Entry {
+namespace {
+
+std::unique_ptr<SceneManager>& sceneManager() {
+    static std::unique_ptr<SceneManager> m;
+    return m;
+}
+
+const char* boolText(bool b) { return b ? "true" : "false"; }
+
+bool isDesktop() { return YRGameConfig::getInstance()->getPlatform() == "win32"; }
+
+void installNilChildGuard() {
+    yr::setNilChildHandler([] {
+        XDEBUG("ERROR", "addChild nil!!!");
+        XDEBUG("ERROR", currentStackTrace());
+    });
+}
+
+}  // namespace
+
+Hooks& hooks() {
+    static Hooks h;
+    return h;
+}
+
+bool run() {
+    Flags::_DEBUG_EXTEND = false;
+    installNilChildGuard();
+    return protectedCall(main);
+}
+
+void main() {
+    auto* config = YRGameConfig::getInstance();
+    Hooks& h = hooks();
+    // 1. Just-in-time compiling, never touched on iOS.
+    if (config->getPlatform() != "ios" && config->getStringConfig("jitOff") != "false") {
+        if (h.switchJitOff) h.switchJitOff();
+        yr::log("jit off");
+    }
+    // 2. Collector and random seed.
+    if (h.tuneCollector) h.tuneCollector(100, 5000);
+    unsigned seed = static_cast<unsigned>(std::time(nullptr));
+    std::srand(seed);
+    if (h.seedRandom) h.seedRandom(seed);
+    // 4, 5. The switches as the build set them.
+    Flags::isSdkLogin = config->getStringConfig("isSdkLogin") != "false";
+    yr::log(std::string("isSdkLogin :") + boolText(Flags::isSdkLogin));
+    Flags::_NEED_LOG = config->getStringConfig("isLog") == "1";
+    yr::log(std::string("islog :") + boolText(Flags::_NEED_LOG));
+    yr::log(h.runtimeVersion ? h.runtimeVersion() : std::string("script runtime: none"));
+    // 6. The desktop build.
+    if (isDesktop()) {
+        Flags::_DEBUG_MODE = true;
+        Flags::isSdkLogin = false;
+        Flags::_NEED_LOG = true;
+    } else {
+        // 7. Package decision.
+        bool readApp = h.needReadAppResources && h.needReadAppResources();
+        bool copy = !readApp && h.needCopy && h.needCopy();
+        if (h.releaseLoadPackage) h.releaseLoadPackage();
+        if (!readApp && !copy && h.loadVdx) h.loadVdx();
+    }
+    // 8-10.
+    init();
+    GlobalEventSystem->Fire(GameEvent::EventShowGetServerListHUD);
+    if (h.requestServerList)
+        h.requestServerList();
+    else
+        yr::log("start-up: no login manager, the server list is not requested");
+}
+
+void init() {
+    GlobalEventSystem = std::make_unique<EventSystem>();
+    GlobalConfigMgr = std::make_unique<ConfigMgr>();
+    if (hooks().createUIManager) hooks().createUIManager();
+    LoginWorld::New();
+    sceneManager() = std::make_unique<SceneManager>();
+    sceneManager()->initLoginScene();
+    if (hooks().createPackageManagers) hooks().createPackageManagers();
+    SceneManager::switchTo(SceneIdentify::LoginScene);
+}
+
+void resetForTests() {
+    LoginWorld::destroy();
+    sceneManager().reset();
+    SceneManager::resetCurrentName();
+    GlobalConfigMgr.reset();
+    ConfigMgr::Instance = nullptr;
+    GlobalEventSystem.reset();
+    GameEvent::reset();
+    Flags::resetAll();
+}
+
+}  // namespace Entry

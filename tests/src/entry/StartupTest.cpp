@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/Director.h"
+#include "platform/engine/Log.h"
+#include "platform/native/HttpTools.h"
+#include "platform/native/YRGameConfig.h"
+#include "platform/native/YRGamePresenter.h"
+#include "src/HttpToolsSend.h"
+#include "src/LoginWorld.h"
+#include "src/common/GameError.h"
+#include "src/common/GlobalFlags.h"
+#include "src/gameevent/GameEvent.h"
+#include "src/gameevent/GameEventHandler.h"
+#include "src/main.h"
+#include "src/scene/SceneManager.h"
+#include "tests/src/FakeSceneUI.h"
+
+namespace {
+
+// Start-up against recording hooks and creation lines in place of the managers built elsewhere.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("startup_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        yr::Director::getInstance().setClock(&clock);
+        YRGamePresenter::shared()->reset();
+        savedList = LoginWorld::creationList();
+        configure("android", {});
+        auto& h = Entry::hooks();
+        h = {};
+        h.switchJitOff = [this] { steps.push_back("jit off"); };
+        h.tuneCollector = [this](int p, int s) { steps.push_back("gc " + std::to_string(p) + " " + std::to_string(s)); };
+        h.needReadAppResources = [this] { steps.push_back("needReadAppResources"); return readApp; };
+        h.needCopy = [this] { steps.push_back("needCopy"); return copy; };
+        h.releaseLoadPackage = [this] { steps.push_back("release"); };
+        h.loadVdx = [this] { steps.push_back("loadVdx"); };
+        h.createUIManager = [this] { steps.push_back("UIManager"); };
+        h.createPackageManagers = [this] { steps.push_back("package managers"); };
+        h.requestServerList = [this] {
+            steps.push_back("request");
+            HttpToolsSend("http://127.0.0.1:1/serverlist.php?account=secret", kTypeGet, "ServerList");
+        };
+        LoginWorld::creationList() = {
+            {"LoginUIHandler", LoginWorld::Slot::UIHandler,
+             [this] {
+                 auto h = std::make_shared<GameEventHandler>();
+                 h->Bind(GameEvent::EventShowGetServerListHUD, [this](const yr::ValueList&) {
+                     steps.push_back(SceneManager::isInLoginScene() ? "fetch screen (login scene)" : "fetch screen");
+                 });
+                 steps.push_back("ui handler");
+                 return std::shared_ptr<void>(h);
+             }},
+            {"HttpHandler", LoginWorld::Slot::ActionHandler,
+             [this] {
+                 registerHttpReplyCallback([](int, const std::string&, const std::string&) {});
+                 steps.push_back("http callback");
+                 return std::shared_ptr<void>(std::make_shared<int>(0));
+             }},
+        };
+    }
+    void TearDown() override {
+        Entry::resetForTests();
+        Entry::hooks() = {};
+        LoginWorld::creationList() = savedList;
+        HttpTools::destroyInstance();
+        YRGamePresenter::shared()->reset();
+        yr::Director::getInstance().reset();
+        yr::Director::getInstance().setClock(nullptr);
+        YRGameConfig::getInstance()->setData({});
+        std::filesystem::remove_all(dir);
+    }
+    void configure(const std::string& platform, std::map<std::string, std::string> switches) {
+        GameConfigData d;
+        d.platform = platform;
+        d.stringConfig = std::move(switches);
+        d.dataDir = dir.string();
+        YRGameConfig::getInstance()->setData(d);
+    }
+    std::vector<std::string> requestSteps() const {
+        std::vector<std::string> out;
+        for (const auto& s : steps)
+            if (s != "jit off" && s.rfind("gc", 0) != 0) out.push_back(s);
+        return out;
+    }
+
+    std::filesystem::path dir;
+    yr::ManualClock clock;
+    FakeSceneUI ui;
+    std::vector<LoginWorld::Creation> savedList;
+    std::vector<std::string> steps;
+    bool readApp = false, copy = false;
+};
+
+TEST_F(StartupTest, RunsTheStepsInOrderWithItsLogLines) {
+    yr::LogCapture log;
+    ASSERT_TRUE(Entry::run());
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "jit off", "gc 100 5000", "needReadAppResources", "needCopy", "release",
+                         "loadVdx", "UIManager", "ui handler", "http callback", "package managers",
+                         "fetch screen (login scene)", "request"}));
+    auto at = [&](std::string_view prefix) {
+        for (size_t i = 0; i < log.lines().size(); ++i)
+            if (log.lines()[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_GE(at("jit off"), 0);
+    ASSERT_GE(at("isSdkLogin :"), 0);
+    EXPECT_LT(at("isSdkLogin :"), at("islog :"));
+    EXPECT_EQ(log.lines()[at("isSdkLogin :")], "isSdkLogin :true");
+    EXPECT_EQ(log.lines()[at("islog :")], "islog :false");
+    EXPECT_TRUE(log.contains(" HttpToolsSend tag=ServerList url=http://127.0.0.1:1/serverlist.php"));
+    EXPECT_FALSE(log.contains("secret"));
+    EXPECT_TRUE(SceneManager::isInLoginScene());
+    EXPECT_EQ(ui.game->getParent(), SceneManager::Instance->logiScene->scene.get());
+    EXPECT_TRUE(LoginWorld::Instance);
+    EXPECT_EQ(LoginWorld::Instance->uiHandler.size(), 1u);
+    EXPECT_EQ(LoginWorld::Instance->actionHandler.size(), 1u);
+}
+
+TEST_F(StartupTest, BuildSwitches) {
+    struct Case {
+        const char* platform;
+        std::map<std::string, std::string> switches;
+        bool sdk, needLog, debugMode, jitOff;
+    };
+    const Case cases[] = {
+        {"android", {}, true, false, false, true},
+        {"android", {{"isSdkLogin", ""}}, true, false, false, true},
+        {"android", {{"isSdkLogin", "FALSE"}}, true, false, false, true},
+        {"android", {{"isSdkLogin", "0"}}, true, false, false, true},
+        {"android", {{"isSdkLogin", "false"}}, false, false, false, true},
+        {"android", {{"isLog", "1"}}, true, true, false, true},
+        {"android", {{"isLog", "true"}}, true, false, false, true},
+        {"android", {{"jitOff", "false"}}, true, false, false, false},
+        {"android", {{"jitOff", "true"}}, true, false, false, true},
+        {"ios", {{"jitOff", "true"}}, true, false, false, false},
+        {"win32", {{"isSdkLogin", "true"}, {"isLog", "0"}}, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        Entry::resetForTests();
+        steps.clear();
+        configure(c.platform, c.switches);
+        yr::LogCapture log;
+        ASSERT_TRUE(Entry::run()) << c.platform;
+        EXPECT_EQ(Flags::isSdkLogin, c.sdk) << c.platform;
+        EXPECT_EQ(Flags::_NEED_LOG, c.needLog) << c.platform;
+        EXPECT_EQ(Flags::_DEBUG_MODE, c.debugMode) << c.platform;
+        EXPECT_EQ(steps.front() == "jit off", c.jitOff) << c.platform;
+        EXPECT_EQ(log.contains("jit off"), c.jitOff) << c.platform;
+        bool packageStep = std::find(steps.begin(), steps.end(), "release") != steps.end();
+        EXPECT_EQ(packageStep, std::string(c.platform) != "win32") << c.platform;
+    }
+    // The desktop's log lines still show the switches' own values.
+    Entry::resetForTests();
+    configure("win32", {{"isLog", "0"}});
+    yr::LogCapture log;
+    Entry::run();
+    EXPECT_TRUE(log.contains("isSdkLogin :true"));
+    EXPECT_TRUE(log.contains("islog :false"));
+}
+
+TEST_F(StartupTest, PackageDecision) {
+    struct Case { bool readApp, copy; std::vector<std::string> want; };
+    const Case cases[] = {
+        {true, false, {"needReadAppResources", "release"}},
+        {false, true, {"needReadAppResources", "needCopy", "release"}},
+        {false, false, {"needReadAppResources", "needCopy", "release", "loadVdx"}},
+    };
+    for (const auto& c : cases) {
+        Entry::resetForTests();
+        steps.clear();
+        readApp = c.readApp;
+        copy = c.copy;
+        Entry::run();
+        std::vector<std::string> got(steps.begin() + 2, steps.begin() + 2 + c.want.size());
+        EXPECT_EQ(got, c.want);
+        EXPECT_EQ(steps[2 + c.want.size()], "UIManager");
+    }
+}
+
+TEST_F(StartupTest, AnErrorInsideInitEndsStartUpWithTheErrorBlock) {
+    LoginWorld::creationList().push_back(
+        {"Broken", LoginWorld::Slot::ActionHandler, []() -> std::shared_ptr<void> { raiseError("boom in init"); }});
+    yr::LogCapture log;
+    EXPECT_FALSE(Entry::run());
+    const std::string dashes(40, '-');
+    const auto& l = log.lines();
+    auto first = std::find(l.begin(), l.end(), dashes);
+    ASSERT_NE(first, l.end());
+    ASSERT_LT(first + 2, l.end());
+    EXPECT_EQ((first + 1)->rfind("SCRIPT ERROR: boom in init\n", 0), 0u);
+    EXPECT_NE((first + 1)->find("stack traceback:"), std::string::npos);
+    EXPECT_EQ(*(first + 2), dashes);
+    // The login world exists, but no scene was entered, no event fired, no request sent.
+    EXPECT_TRUE(LoginWorld::Instance);
+    EXPECT_FALSE(SceneManager::getCurrentGameSceneName());
+    EXPECT_EQ(std::find(steps.begin(), steps.end(), "request"), steps.end());
+    EXPECT_EQ(std::find(steps.begin(), steps.end(), "package managers"), steps.end());
+    EXPECT_FALSE(log.contains("HttpToolsSend"));
+}
+
+TEST_F(StartupTest, NilChildGuardLogsTwoErrorLines) {
+    Entry::run();
+    yr::LogCapture log;
+    auto n = yr::Node::create();
+    n->addChild(nullptr);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], "[ERROR]  addChild nil!!!");
+    EXPECT_EQ(log.lines()[1].rfind("[ERROR]  stack traceback:", 0), 0u);
+    EXPECT_EQ(n->getChildrenCount(), 0u);
+    yr::setNilChildHandler(nullptr);
+}
+
+TEST_F(StartupTest, RobotIsMadeOnlyWhenItsDataFileExists) {
+    int robots = 0;
+    LoginWorld::creationList().push_back({"LoginGuajiMgr", LoginWorld::Slot::Other,
+                                          [&] { ++robots; return std::shared_ptr<void>(); },
+                                          robotDataFileExists});
+    Entry::run();
+    EXPECT_EQ(robots, 0);
+    Entry::resetForTests();
+    std::ofstream(dir / "myAuto.txt") << "{}";
+    Entry::run();
+    EXPECT_EQ(robots, 1);
+}
+
+}  // namespace
