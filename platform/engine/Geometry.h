@@ -26,6 +26,7 @@ struct Rect {
     Size size;
     Rect() = default;
     Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    Rect(Vec2 o, Size s) : origin(o), size(s) {}
     float getMinX() const { return origin.x; }
     float getMaxX() const { return origin.x + size.width; }
     float getMidX() const { return origin.x + size.width / 2; }

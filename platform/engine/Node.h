@@ -117,8 +117,8 @@ public:
     std::shared_ptr<Action> getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
 
-    // Drawing.
-    void visit(Renderer& r, const DrawState& parent);
+    // Drawing. Overriding visit lets a node wrap its subtree (a clipping view pushes a clip).
+    virtual void visit(Renderer& r, const DrawState& parent);
     virtual void draw(Renderer& r, const DrawState& state);
 
     // Free slot for whoever owns the node (views keep themselves here).
