@@ -116,7 +116,10 @@ Mix_Chunk* AudioEngine::loadEffect(const std::string& path) {
     std::string bytes;
     if (!readSound(path, bytes)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // decoded at once: bytes may go
+    // Decoded at once, so the bytes may go; the stream is closed here (a failed load would
+    // leave it open otherwise).
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!chunk) {
         log("AudioEngine: cannot decode effect " + path + ": " + Mix_GetError());
         return nullptr;
