@@ -1,0 +1,66 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The tags of HTTP requests. A tag travels with its request and comes back with the reply,
+// which is routed by it; tags never leave the client.
+struct eHttpReqTag {
+    static constexpr const char* ServerListTag = "ServerList";
+    static constexpr const char* BridgeAuthTag = "BridgeAuth";
+    static constexpr const char* ResUpdateSilentTag = "ResUpdateSilent";
+    static constexpr const char* ResUpdateTag = "ResUpdateTag";
+    static constexpr const char* ExtendVersion = "ExtendVersion";
+    static constexpr const char* Notify = "notify";
+    static constexpr const char* NotifyContent = "notifyContent";
+    static constexpr const char* ErrorLogUpload = "ErrorLogUpload";
+    static constexpr const char* ExchangeCode = "ExchangeCode";
+    // The install statistic's own tag: its reply is read by nobody (it used to share "notify"
+    // and land in the notice handler).
+    static constexpr const char* InstallStatistics = "InstallStatistics";
+};
+
+// Bare tags of the main game's requests and of the step statistics.
+inline constexpr const char* kGetOrderTag = "getOrder";
+inline constexpr const char* kSetIosPayTag = "setIosPay";
+inline constexpr const char* kNoTag = "noTag";
+
+// The dispatcher of HTTP replies: one table from tag (exact, case-sensitive) to handler. The
+// owners of requests register their handlers with setRoute; a known tag whose owner has not
+// registered yet is logged and dropped, an unknown tag only logged. The dispatcher reads
+// neither status nor body.
+class HttpHandler {
+public:
+    using Handler =
+        std::function<void(int status, const std::string& tag, const std::string& body)>;
+
+    // Registers httpCallback as the native HTTP tool's one reply callback.
+    HttpHandler();
+    // Registers through `install` instead (tests); install(nullptr) is called on destruction.
+    explicit HttpHandler(
+        std::function<void(std::function<void(int, const std::string&, const std::string&)>)>
+            install);
+    ~HttpHandler();
+    HttpHandler(const HttpHandler&) = delete;
+    HttpHandler& operator=(const HttpHandler&) = delete;
+
+    // One reply: the log line "[http]  state=  <status>  tag=  <tag>", then its route.
+    void httpCallback(int status, const std::string& tag, const std::string& body);
+
+    // Sets (or, with an empty handler, unsets) the handler of a tag.
+    void setRoute(std::string_view tag, Handler handler);
+    bool hasRoute(std::string_view tag) const;
+
+private:
+    struct Route {
+        std::string tag;
+        Handler handler;  // empty: the owner has not registered yet
+        bool silent;      // replies nobody reads (no handler is expected)
+    };
+    Route* find(std::string_view tag);
+    const Route* find(std::string_view tag) const;
+
+    std::vector<Route> routes_;
+    std::function<void(std::function<void(int, const std::string&, const std::string&)>)> install_;
+};
