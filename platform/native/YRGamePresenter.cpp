@@ -2,6 +2,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
+#include "platform/native/YRGameSimulator.h"
 
 YRGameScene::YRGameScene(std::string name) : sceneName_(std::move(name)) {
     setName(sceneName_);
@@ -38,6 +39,8 @@ YRGamePresenter* YRGamePresenter::shared() {
     static YRGamePresenter presenter;
     return &presenter;
 }
+
+YRGamePresenter* YRGameSimulator::getGamePresenter() { return YRGamePresenter::shared(); }
 
 YRGamePresenter::YRGamePresenter() : stage_(yr::Node::create()) {}
 

@@ -1,0 +1,267 @@
+#include "DevHttp.h"
+
+#include <sodium.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/native/YRGameHelper.h"
+
+namespace devserver {
+
+using json = nlohmann::json;
+
+std::map<std::string, std::string> parseQuery(const std::string& target, bool decode) {
+    std::map<std::string, std::string> out;
+    auto q = target.find('?');
+    if (q == std::string::npos) return out;
+    std::string query = target.substr(q + 1);
+    size_t pos = 0;
+    while (pos <= query.size()) {
+        size_t amp = query.find('&', pos);
+        if (amp == std::string::npos) amp = query.size();
+        std::string item = query.substr(pos, amp - pos);
+        pos = amp + 1;
+        if (item.empty()) continue;
+        auto eq = item.find('=');
+        std::string key = item.substr(0, eq);
+        std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
+        if (decode) {
+            key = YRGameHelper::urlDecode(key);
+            value = YRGameHelper::urlDecode(value);
+        }
+        out.emplace(key, value);
+    }
+    return out;
+}
+
+namespace {
+
+// "+" for a space, %XX for every byte but letters, digits and "-._*".
+std::string formEncode(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '*') out += char(c);
+        else if (c == ' ') out += '+';
+        else out += {'%', hex[c >> 4], hex[c & 15]};
+    }
+    return out;
+}
+
+struct Notice {
+    int id;
+    int serverId;
+    std::string type;  // "1" update, "2" common, "3" maintenance, "4" login
+    std::string title, name, content;
+    bool onlyInMaintenance;
+};
+
+const std::vector<Notice>& notices() {
+    static const std::vector<Notice> n = {
+        {101, 1, "2", "欢迎来到本地一服", "公告", "本地开发服务器, 祝游戏愉快!", false},
+        {102, 1, "1", "版本更新", "更新", "新版本 1.0.0.1 已发布。", false},
+        {103, 1, "3", "停机维护", "维护", "本地一服正在维护, 请稍后再来。", true},
+        {201, 2, "3", "停机维护", "维护", "维护二服正在维护, 预计一小时后开放。", false},
+        {202, 2, "2", "活动公告", "活动", "维护结束后开放新活动。", false},
+    };
+    return n;
+}
+
+}  // namespace
+
+DevHttp::DevHttp(DevState& state) : state_(state), server_(std::make_unique<httplib::Server>()) {
+    routes();
+}
+
+DevHttp::~DevHttp() = default;
+
+int DevHttp::bind(int port, std::string& error) {
+    int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                          : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound < 0) error = "login-devserver: cannot listen on 127.0.0.1:" + std::to_string(port);
+    return bound;
+}
+
+void DevHttp::serve() { server_->listen_after_bind(); }
+
+void DevHttp::stop() { server_->stop(); }
+
+void DevHttp::routes() {
+    const Options& o = state_.options;
+    auto base = [this] { return "http://127.0.0.1:" + std::to_string(state_.httpPort); };
+
+    // Every JSON endpoint goes through here: faults first, then the reply.
+    auto reply = [this](const std::string& endpoint, httplib::Response& res,
+                        const std::function<json()>& make) {
+        const Options& o = state_.options;
+        if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
+        if (auto it = o.httpStatus.find(endpoint); it != o.httpStatus.end()) {
+            res.status = it->second;
+            return;
+        }
+        std::string body = make().dump();
+        if (o.malformed.count(endpoint)) body = body.substr(0, body.size() / 2) + "{,";
+        res.set_content(body, "application/json; charset=utf-8");
+    };
+
+    server_->Get("/loginSetting", [this, reply, base](const httplib::Request&, httplib::Response& res) {
+        reply("loginSetting", res, [this, base] {
+            const Options& o = state_.options;
+            json list = json::array();
+            for (auto& s : state_.servers()) {
+                list.push_back({{"id", s.id},
+                                {"name", s.name},
+                                {"ip", "127.0.0.1"},
+                                {"port", state_.tcpPort},
+                                {"state", s.state},
+                                {"orders", s.orders},
+                                {"sign", s.isNew ? 2 : 1},
+                                {"isRecommend", s.recommended ? 1 : 0},
+                                {"clientVer", o.clientVersion},
+                                {"clientMiniVer", o.clientMiniVersion},
+                                {"iosVer", o.clientVersion},
+                                {"iosMiniVer", o.clientMiniVersion},
+                                {"startTime", "2026-01-01 10:00:00"},
+                                {"servicesUrl", base() + "/statistics"},
+                                {"currentResourceVer", o.resVersion},
+                                {"currentMainVer", o.mainVersion},
+                                {"clientUpdateUrl",
+                                 base() + "/files/client-{gameKey}-{platform}-{qdKey}-{version}.{suffix}"},
+                                {"iosUpdateUrl", base() + "/files/client-{gameKey}-{qdKey}-{version}.ipa"}});
+            }
+            return json{{"serversList", list},
+                        {"resVer",
+                         {{"baseUrl", base() + "/files/base.vdx"},
+                          {"extendUrl", base() + "/files/extend.vdx"},
+                          {"version", o.resVersion},
+                          {"pvr", {{"baseMD5", ""}, {"extendMD5", ""}}},
+                          {"pvrtc4", {{"baseMD5", ""}, {"extendMD5", ""}}}}},
+                        {"resourceCheckUrl", base() + "/resourceCheck?serverId={serverId}"},
+                        {"rechargeChannelUrl", ""},
+                        {"gameNoticeUrl", base() + "/notice/content?id={id}"},
+                        {"gameNoticeListUrl",
+                         base() + "/notice/list?serverId={serverId}&qdCode={qdCode}"},
+                        {"servicesUrl", base() + "/statistics"},
+                        {"sdkVersion", 1},
+                        {"iosSdkVersion", 1},
+                        {"groupId", 1}};
+        });
+    });
+
+    auto bridge = [this, reply](const httplib::Request& req, httplib::Response& res) {
+        reply("bridge", res, [this, &req] {
+            const Options& o = state_.options;
+            if (o.bridgeCode) {
+                json r = {{"code", *o.bridgeCode}};
+                if (!o.bridgeMsg.empty()) r["msg"] = o.bridgeMsg;
+                return r;
+            }
+            auto q = parseQuery(req.target, true);
+            auto get = [&](const char* k) { return q.count(k) ? q[k] : std::string(); };
+            std::string uid = get("uid"), sign = get("sign");
+            int serverId = std::atoi(get("serverId").c_str());
+            if (uid.empty() || sign.empty() || get("serverId").empty())
+                return json{{"code", 1}, {"msg", "认证参数缺失"}};
+            if (get("gameKey") != o.gameKey) return json{{"code", 2}, {"msg", "游戏标识错误"}};
+            bool accountSign = sign.size() == o.accountSign.size() &&
+                               sodium_memcmp(sign.data(), o.accountSign.data(), sign.size()) == 0;
+            if (!accountSign && !state_.sdkTokenValid(uid, sign))
+                return json{{"code", 3}, {"msg", "账号验证失败"}};
+            if (!state_.server(serverId)) return json{{"code", 4}, {"msg", "服务器不存在"}};
+            std::string identity = state_.roles.identityOf(uid);
+            int64_t tstamp = nowMillis();
+            std::string encoded = YRGameHelper::urlEncode(uid);
+            return json{{"code", 0},
+                        {"serverId", serverId},
+                        {"identityId", identity},
+                        {"identityName", encoded},
+                        {"userName", encoded},
+                        {"tstamp", tstamp},
+                        {"sign", state_.grant(uid, identity, tstamp)},
+                        {"userId", "u" + identity}};
+        });
+    };
+    server_->Post("/bridge/auth", bridge);
+    server_->Get("/bridge/auth", bridge);
+
+    auto noticeList = [this, reply](const httplib::Request& req, httplib::Response& res) {
+        reply("noticeList", res, [this, &req] {
+            auto q = parseQuery(req.target, true);
+            int serverId = std::atoi(q["serverId"].c_str());
+            int64_t now = nowMillis();
+            json list = json::array();
+            for (auto& n : notices()) {
+                if (n.serverId != serverId) continue;
+                if (n.onlyInMaintenance && !state_.options.maintenance) continue;
+                list.push_back({{"id", n.id},
+                                {"beginTime", now - 3600 * 1000},
+                                {"endTime", now + 24 * 3600 * 1000},
+                                {"noticeType", n.type}});
+            }
+            return list;
+        });
+    };
+    server_->Post("/notice/list", noticeList);
+    server_->Get("/notice/list", noticeList);
+
+    auto noticeContent = [reply](const httplib::Request& req, httplib::Response& res) {
+        reply("noticeContent", res, [&req] {
+            auto q = parseQuery(req.target, true);
+            int id = std::atoi(q["id"].c_str());
+            for (auto& n : notices()) {
+                if (n.id != id) continue;
+                json r = {{"id", n.id},
+                          {"noticeTitle", formEncode(n.title)},
+                          {"noticeName", formEncode(n.name)},
+                          {"content", formEncode(n.content)}};
+                if (n.type == "1") r["version"] = "1.0.0.1";
+                return r;
+            }
+            return json::object();
+        });
+    };
+    server_->Post("/notice/content", noticeContent);
+    server_->Get("/notice/content", noticeContent);
+
+    // Statistics values are neither encoded nor decoded: they are kept as sent.
+    auto statistics = [this, reply](const httplib::Request& req, httplib::Response& res) {
+        reply("statistics", res, [this, &req] {
+            auto q = parseQuery(req.target, false);
+            json params = json::object();
+            for (auto& [k, v] : q)
+                if (k != "action") params[k] = v;
+            state_.recordStatistic({{"method", req.method},
+                                    {"action", q.count("action") ? q["action"] : ""},
+                                    {"params", params}});
+            // The install statistic's reply is read as a notice list: an empty one.
+            return json::array();
+        });
+    };
+    server_->Post("/statistics", statistics);
+    server_->Get("/statistics", statistics);
+    server_->Get("/statistics/records", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(state_.statistics().dump(), "application/json; charset=utf-8");
+    });
+
+    server_->Get("/sdk/login", [this, reply](const httplib::Request& req, httplib::Response& res) {
+        reply("sdk", res, [this, &req] {
+            const Options& o = state_.options;
+            auto q = parseQuery(req.target, true);
+            std::string account = q["account"];
+            if (account.empty()) return json{{"code", 1}, {"msg", "账号为空"}};
+            if (q["gameKey"] != o.gameKey) return json{{"code", 2}, {"msg", "游戏标识错误"}};
+            std::string enc = YRGameHelper::urlEncode(account);
+            std::string auth = "uid=" + enc + "&userName=" + enc +
+                               "&sign=" + state_.sdkToken(account) + "&tstamp=0&gameKey=" +
+                               YRGameHelper::urlEncode(o.gameKey);
+            return json{{"code", 0}, {"authData", auth}, {"sdkUserName", account}};
+        });
+    });
+
+    if (!o.filesDir.empty()) server_->set_mount_point("/files", o.filesDir);
+}
+
+}  // namespace devserver

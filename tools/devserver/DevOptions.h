@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace devserver {
+
+// Endpoints that fault switches name.
+inline const std::set<std::string> kEndpoints = {"loginSetting", "bridge", "noticeList",
+                                                 "noticeContent", "statistics", "sdk"};
+
+struct Options {
+    int httpPort = 8450;
+    int tcpPort = 8451;
+    std::string statePath;         // "" = roles in memory only
+    std::string clientConfigPath;  // "" = none written
+    std::string clientPlatform = "win32";
+    std::string clientDataDir;
+    std::string filesDir;          // served under /files/
+    std::string accountSign = "DEVS";
+    std::string gameKey = "yrlogin";
+    std::string resVersion = "1.0.0.0";
+    int mainVersion = 1;
+    std::string clientVersion = "1.0.0.0";
+    std::string clientMiniVersion = "1.0.0.0";
+    // Faults.
+    int delayMs = 0;
+    int dropAfter = -1;            // -1 = never
+    std::set<std::string> malformed;
+    std::map<std::string, int> httpStatus;
+    bool maintenance = false;
+    std::map<uint16_t, int32_t> resultCodes;  // request id -> errCode answered instead
+    std::optional<int> bridgeCode;
+    std::string bridgeMsg;
+};
+
+// The options, or one error line; "help" when --help was asked.
+std::variant<Options, std::string> parseOptions(const std::vector<std::string>& args);
+std::string helpText();
+
+}  // namespace devserver

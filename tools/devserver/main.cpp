@@ -1,0 +1,95 @@
+// login-devserver: a loopback stand-in for the services the login client meets.
+#include <signal.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "DevHttp.h"
+#include "DevOptions.h"
+#include "DevState.h"
+#include "GameServer.h"
+#include "platform/native/FileWorker.h"
+
+namespace {
+
+// A client build configuration that points at this server's ports.
+std::string clientConfig(const devserver::DevState& s) {
+    const auto& o = s.options;
+    std::string base = "http://127.0.0.1:" + std::to_string(s.httpPort);
+    bool sdk = o.clientPlatform == "android";
+    nlohmann::json c = {
+        {"platform", o.clientPlatform},
+        {"loginSettingUrl", base + "/loginSetting"},
+        {"bridgeUrl", base + "/bridge/auth"},
+        {"sdkLoginUrl", base + "/sdk/login"},
+        {"gameKey", o.gameKey},
+        {"appKey", o.gameKey + (sdk ? "-android" : "-desktop")},
+        {"qdCode1", 1001},
+        {"qdCode2", 1},
+        {"qdKey", "dev"},
+        {"suffix", sdk ? "apk" : "zip"},
+        {"stringConfig",
+         {{"jitOff", "true"}, {"isSdkLogin", sdk ? "true" : "false"}, {"isLog", "1"}}},
+        {"accountSign", o.accountSign},
+        {"clientVersion", "1.0.0.0"},
+    };
+    if (!o.clientDataDir.empty()) c["dataDir"] = o.clientDataDir;
+    return c.dump(2) + "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = devserver::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (auto* err = std::get_if<std::string>(&parsed)) {
+        if (*err == "help") {
+            std::fputs(devserver::helpText().c_str(), stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "%s\n", err->c_str());
+        return 2;
+    }
+    devserver::DevState state(std::get<devserver::Options>(parsed));
+    if (auto err = state.roles.open(state.options.statePath)) {
+        std::fprintf(stderr, "%s\n", err->c_str());
+        return 2;
+    }
+
+    // Signals are taken by sigwait below, never by the service threads.
+    sigset_t sigs;
+    sigemptyset(&sigs);
+    sigaddset(&sigs, SIGINT);
+    sigaddset(&sigs, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
+
+    devserver::DevHttp http(state);
+    devserver::GameServer game(state);
+    std::string error;
+    state.httpPort = http.bind(state.options.httpPort, error);
+    if (state.httpPort >= 0) state.tcpPort = game.bind(state.options.tcpPort, error);
+    if (state.httpPort < 0 || state.tcpPort < 0) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (!state.options.clientConfigPath.empty()) {
+        std::string werr = yr::writeFileAtomic(state.options.clientConfigPath, clientConfig(state));
+        if (!werr.empty()) {
+            std::fprintf(stderr, "login-devserver: cannot write the client config: %s\n",
+                         werr.c_str());
+            return 1;
+        }
+    }
+    std::thread httpThread([&] { http.serve(); });
+    std::thread gameThread([&] { game.serve(); });
+    std::printf("login-devserver: http=%d tcp=%d\n", state.httpPort, state.tcpPort);
+    std::fflush(stdout);
+
+    int sig = 0;
+    sigwait(&sigs, &sig);
+    http.stop();
+    game.stop();
+    httpThread.join();
+    gameThread.join();
+    return 0;
+}
