@@ -6,9 +6,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/native/YRGameConfig.h"
+#include "platform/script/ScriptHost.h"
 #include "src/LoginWorld.h"
 #include "src/common/GameError.h"
 #include "src/common/GlobalFlags.h"
+#include "src/common/ScriptApi.h"
 #include "src/common/XDebug.h"
 #include "src/config/ConfigMgr.h"
 #include "src/gameevent/EventSystem.h"
@@ -36,8 +38,21 @@ void installNilChildGuard() {
 
 }  // namespace
 
+Hooks defaultHooks() {
+    Hooks h;
+    h.switchJitOff = [] { yr::ScriptHost::instance().setJitEnabled(false); };
+    h.tuneCollector = [](int pause, int stepMul) {
+        yr::ScriptHost::instance().setCollectorTuning(pause, stepMul);
+    };
+    h.seedRandom = [](unsigned seed) {
+        yr::ScriptHost::instance().runString("math.randomseed(" + std::to_string(seed) + ")", "=seed");
+    };
+    h.runtimeVersion = [] { return yr::ScriptHost::runtimeVersion(); };
+    return h;
+}
+
 Hooks& hooks() {
-    static Hooks h;
+    static Hooks h = defaultHooks();
     return h;
 }
 
@@ -78,6 +93,7 @@ void main() {
         if (h.releaseLoadPackage) h.releaseLoadPackage();
         if (!readApp && !copy && h.loadVdx) h.loadVdx();
     }
+    ScriptApi::install();
     // 8-10.
     init();
     GlobalEventSystem->Fire(GameEvent::EventShowGetServerListHUD);
@@ -106,6 +122,7 @@ void resetForTests() {
     ConfigMgr::Instance = nullptr;
     GlobalEventSystem.reset();
     GameEvent::reset();
+    ScriptApi::reset();
     Flags::resetAll();
 }
 

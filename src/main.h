@@ -26,7 +26,9 @@ struct Hooks {
     // main step 10: requestServerList of the login manager.
     std::function<void()> requestServerList;
 };
+// The hooks start-up uses (the script runtime's are set by default).
 Hooks& hooks();
+Hooks defaultHooks();
 
 // Loading the entry: _DEBUG_EXTEND = false, the nil-child guard, then main() under the
 // protected call whose handler is __G__TRACKBACK__. False when start-up raised an error.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/engine/Log.h"
+#include "platform/script/ScriptHost.h"
 
 void raiseError(const std::string& message) { throw GameError(message); }
 
@@ -22,12 +23,9 @@ std::string currentStackTrace() {
 }
 
 void __G__TRACKBACK__(std::string_view message) {
-    static const std::string dashes(40, '-');
     std::fputs("error\n", stdout);
     std::fflush(stdout);
-    yr::log(dashes);
-    yr::log("SCRIPT ERROR: " + std::string(message) + "\n" + currentStackTrace());
-    yr::log(dashes);
+    yr::logScriptError(std::string(message) + "\n" + currentStackTrace());
 }
 
 bool protectedCall(const std::function<void()>& fn) {

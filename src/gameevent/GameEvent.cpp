@@ -10,7 +10,16 @@ std::set<std::string, std::less<>>& table() {
     return t;
 }
 
+std::function<std::optional<std::string>(std::string_view)>& external() {
+    static std::function<std::optional<std::string>(std::string_view)> fn;
+    return fn;
+}
+
 }  // namespace
+
+void setExternalLookup(std::function<std::optional<std::string>(std::string_view)> fn) {
+    external() = std::move(fn);
+}
 
 const std::vector<std::string>& loginNames() {
     static const std::vector<std::string> names = {
@@ -29,8 +38,9 @@ const std::vector<std::string>& loginNames() {
 
 std::optional<std::string> lookup(std::string_view name) {
     auto it = table().find(name);
-    if (it == table().end()) return std::nullopt;
-    return *it;
+    if (it != table().end()) return *it;
+    if (external()) return external()(name);
+    return std::nullopt;
 }
 
 void add(std::string_view name) {

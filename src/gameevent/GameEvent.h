@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ const std::vector<std::string>& loginNames();
 std::optional<std::string> lookup(std::string_view name);
 // Adds a name (value equal to the name); the main game scripts call this through the script API.
 void add(std::string_view name);
+// Where names that the main game added on its side are looked up (its script table), after
+// the table above.
+void setExternalLookup(std::function<std::optional<std::string>(std::string_view)> fn);
 // Back to the login's own 33 names (a new run in tests).
 void reset();
 

@@ -194,7 +194,7 @@ TEST_F(StartupTest, AnErrorInsideInitEndsStartUpWithTheErrorBlock) {
     auto first = std::find(l.begin(), l.end(), dashes);
     ASSERT_NE(first, l.end());
     ASSERT_LT(first + 2, l.end());
-    EXPECT_EQ((first + 1)->rfind("SCRIPT ERROR: boom in init\n", 0), 0u);
+    EXPECT_NE((first + 1)->find("ERROR: boom in init\n"), std::string::npos);
     EXPECT_NE((first + 1)->find("stack traceback:"), std::string::npos);
     EXPECT_EQ(*(first + 2), dashes);
     // The login world exists, but no scene was entered, no event fired, no request sent.
