@@ -270,6 +270,11 @@ bool writeContainer(const std::string& outPath, const ContainerSpec& spec,
     return true;
 }
 
+std::string versionText(uint32_t v) {
+    return std::to_string(v >> 24) + "." + std::to_string((v >> 16) & 255) + "." +
+           std::to_string((v >> 8) & 255) + "." + std::to_string(v & 255);
+}
+
 struct SodiumInit {
     SodiumInit() {
         if (sodium_init() < 0) std::abort();
@@ -718,8 +723,7 @@ bool buildPatch(const std::string& oldPath, const std::string& newPath, const Se
 
     ContainerSpec spec;
     spec.kind = Kind::Patch;
-    spec.name = newPkg->name() + "@" + std::to_string(info.fromSub) + "-" +
-                std::to_string(info.toSub);
+    spec.name = newPkg->name() + "@" + versionText(info.fromSub) + "-" + versionText(info.toSub);
     spec.main = info.targetMain;
     spec.sub = info.toSub;
     spec.patch = &info;
@@ -744,10 +748,10 @@ MergeResult mergePatch(const std::string& targetPath, const Reader& patch, const
     }
     if (target->kind() != Kind::Package || target->name() != info.target ||
         target->mainVersion() != info.targetMain || target->subVersion() != info.fromSub) {
-        fail(error, "patch is for " + info.target + " " + std::to_string(info.targetMain) + "/" +
-                        std::to_string(info.fromSub) + ", found " + target->name() + " " +
-                        std::to_string(target->mainVersion()) + "/" +
-                        std::to_string(target->subVersion()));
+        fail(error, "patch is for " + info.target + " main " + std::to_string(info.targetMain) +
+                        " version " + versionText(info.fromSub) + ", found " + target->name() +
+                        " main " + std::to_string(target->mainVersion()) + " version " +
+                        versionText(target->subVersion()));
         return MergeResult::Mismatch;
     }
     auto blob = patch.readRegion(info.resultOffset, info.resultSize);

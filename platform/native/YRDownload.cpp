@@ -235,10 +235,11 @@ void YRDownload::setDelegate(std::unique_ptr<YRDownloadDelegate> delegate) {
 }
 
 void YRDownload::startDownload() {
-    if (running_) {
+    if (running_ && !(shared_ && shared_->cancel)) {
         log("download already running");
         return;
     }
+    // A stopped transfer ends at its next progress check; its events are already dropped.
     if (worker_.joinable()) worker_.join();
     shared_ = std::make_shared<Shared>();
     shared_->delegate = pendingDelegate_;

@@ -65,7 +65,8 @@ public:
     bool addPackageUrl(const std::string& url, const std::string& md5, const std::string& name);
     void setStoragePath(const std::string& dir);
     void setDelegate(std::unique_ptr<YRDownloadDelegate> delegate);
-    // Starts the queued files in the background (a second start while running does nothing).
+    // Starts the queued files in the background (a second start while running does nothing;
+    // after a stop it starts anew).
     void startDownload();
     // Sets the cancel flag and returns at once; idempotent.
     void stopDownLoad();

@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/native/Vdx.h"
+#include "platform/native/YRGameHelper.h"
 
 namespace yr {
 namespace {
@@ -59,7 +59,10 @@ void YRPackageManager::setStoragePath(const std::string& dir) {
 std::string YRPackageManager::storagePath() const {
     std::shared_lock lock(mu_);
     if (!storage_.empty()) return storage_;
-    return FileUtils::getInstance().getWritablePath();
+    lock.unlock();
+    std::string dir = YRGameHelper::getExtStoragePath();
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
 }
 
 void YRPackageManager::setPublicKey(const std::array<unsigned char, 32>& key) {

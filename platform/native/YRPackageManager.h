@@ -61,8 +61,8 @@ class YRPackageManager {
 public:
     static YRPackageManager* Instance();
 
-    // The folder holding "base.vdx", "extend.vdx" and "download/" (default: the engine's
-    // writable path).
+    // The folder holding "base.vdx", "extend.vdx" and "download/" (default: the storage
+    // folder of YRGameHelper).
     void setStoragePath(const std::string& dir);
     std::string storagePath() const;
     // The Ed25519 public key packages must be signed with (32 bytes, or 64 hex digits).

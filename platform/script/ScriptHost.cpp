@@ -372,6 +372,8 @@ std::optional<std::string> ScriptHost::findScript(const std::string& path) const
 bool ScriptHost::runString(std::string_view code, const std::string& chunkName) {
     int base = lua_gettop(L_);
     if (luaL_loadbuffer(L_, code.data(), code.size(), chunkName.c_str()) != 0) {
+        // A chunk that does not compile: its message with the (native) caller's traceback.
+        luaL_traceback(L_, L_, lua_tostring(L_, -1), 0);
         size_t n = 0;
         const char* s = lua_tolstring(L_, -1, &n);
         logScriptError(std::string_view(s, n));

@@ -1,0 +1,205 @@
+#include "platform/native/YRPackageManager.h"
+
+#include <gtest/gtest.h>
+
+#include "VdxTestSupport.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
+
+namespace {
+
+using yr::PackageVersion;
+using yr::YRPackageManager;
+
+class PackageManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pm()->reset();
+        pm()->setStoragePath(f.dir.string());
+        pm()->setPublicKey(f.pk);
+        std::filesystem::create_directories(f.dir / "download");
+        yr::MainThreadQueue::instance().drain();
+    }
+    void TearDown() override {
+        yr::setMergeBeforeRenameHookForTest(nullptr);
+        pm()->reset();
+        yr::MainThreadQueue::instance().drain();
+    }
+    static YRPackageManager* pm() { return YRPackageManager::Instance(); }
+
+    struct Event {
+        int event, code;
+        int64_t current, total;
+    };
+    // Runs the queued merges to the end and gives the events in order.
+    std::vector<Event> merge(const std::vector<std::string>& names) {
+        std::vector<Event> events;
+        for (const auto& n : names) pm()->mergePackage(n);
+        pm()->setPackageDelegateProtocl(std::make_unique<yr::YRPackageDelegate>(
+            [&](int e, int c, int64_t cur, int64_t tot) { events.push_back({e, c, cur, tot}); }));
+        pm()->startMerge();
+        pm()->completePackage();
+        yr::MainThreadQueue::instance().drain();
+        return events;
+    }
+    static std::vector<Event> without(std::vector<Event> ev, int code) {
+        std::erase_if(ev, [code](const Event& e) { return e.event == code; });
+        return ev;
+    }
+
+    VdxFixtureFiles f{"pm"};
+    const std::map<std::string, std::string> v1{{"main.lua", "v1"}, {"same.txt", std::string(5000, 's')},
+                                                {"gone.txt", "old"}};
+    const std::map<std::string, std::string> v2{{"main.lua", "v2"}, {"same.txt", std::string(5000, 's')},
+                                                {"new.txt", "fresh"}};
+};
+
+TEST_F(PackageManagerTest, MountsSignedPackagesAndTheFirstMountedWins) {
+    f.build("extend.vdx", {{"shared.txt", "from extend"}, {"ext.txt", "e"}}, 0x00010500, "extend.vdx");
+    f.build("base.vdx", {{"shared.txt", "from base"}, {"main.lua", "m"}}, 0x00010600);
+    EXPECT_EQ(pm()->addPackageName("extend.vdx"), (PackageVersion{1, 0x00010500}));
+    EXPECT_EQ(pm()->addPackageName("base.vdx"), (PackageVersion{1, 0x00010600}));
+    EXPECT_EQ(pm()->addPackageName("base.vdx"), (PackageVersion{1, 0x00010600}));
+    EXPECT_EQ(pm()->mountedNames(), (std::vector<std::string>{"extend.vdx", "base.vdx"}));
+    EXPECT_EQ(pm()->readFile("shared.txt"), "from extend");
+    EXPECT_EQ(pm()->readFile("main.lua"), "m");
+    EXPECT_EQ(pm()->readFileFrom("base.vdx", "shared.txt"), "from base");
+    EXPECT_EQ(pm()->fileSize("ext.txt"), 1);
+    EXPECT_FALSE(pm()->hasFile("nothing"));
+    pm()->releaseLoadPackage();
+    EXPECT_TRUE(pm()->mountedNames().empty());
+    EXPECT_FALSE(pm()->readFile("main.lua"));
+}
+
+TEST_F(PackageManagerTest, WhatDoesNotVerifyReadsAsAbsent) {
+    VdxFixtureFiles stranger("stranger");
+    std::string foreign = stranger.build("x.vdx", {{"main.lua", "evil"}}, 0x00020000);
+    std::filesystem::copy_file(foreign, f.path("base.vdx"));
+    f.build("extend.vdx", {{"a", "b"}}, 5, "extend.vdx");
+    flipByte(f.path("extend.vdx"), 20);  // header field: signature fails
+    for (const char* name : {"base.vdx", "extend.vdx", "missing.vdx", "../base.vdx", "a/b.vdx"}) {
+        yr::LogCapture logs;
+        EXPECT_EQ(pm()->addPackageName(name), (PackageVersion{0, 0})) << name;
+        EXPECT_FALSE(pm()->isMounted(name)) << name;
+        if (std::string(name) != "missing.vdx") {
+            EXPECT_FALSE(logs.lines().empty()) << name;
+        }
+    }
+    EXPECT_FALSE(pm()->readFile("main.lua"));
+    pm()->reset();
+    pm()->setStoragePath(f.dir.string());
+    f.build("base.vdx", {{"main.lua", "m"}}, 1);
+    EXPECT_EQ(pm()->addPackageName("base.vdx"), (PackageVersion{0, 0})) << "no key, no mount";
+}
+
+TEST_F(PackageManagerTest, TamperedEntryIsNeverReturned) {
+    std::string file = f.build("base.vdx", {{"main.lua", "print(1)"}}, 1, "base.vdx", 1, 0);
+    flipByte(file, 192);
+    ASSERT_EQ(pm()->addPackageName("base.vdx"), (PackageVersion{1, 1}));
+    yr::LogCapture logs;
+    EXPECT_FALSE(pm()->readFile("main.lua"));
+    EXPECT_TRUE(logs.contains("hash does not match"));
+}
+
+TEST_F(PackageManagerTest, MergeProducesExactlyTheNewPackage) {
+    std::string old = f.build("base.vdx", v1, 0x00010600);
+    std::string fresh = f.build("new.vdx", v2, 0x00010700);
+    std::string err;
+    ASSERT_TRUE(yr::vdx::buildPatch(old, fresh, f.sk, f.path("download/p1.vdx"), &err)) << err;
+    ASSERT_EQ(pm()->addPackageName("base.vdx").subVersion, 0x00010600u);
+    auto events = merge({"download//p1.vdx"});
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().event, yr::eOnSuccess);
+    EXPECT_TRUE(without(without(events, yr::eOnPatchProgress), yr::eOnSuccess).empty());
+    EXPECT_EQ(readFileBytes(f.path("base.vdx")), readFileBytes(fresh));
+    // The mounted package now reads the merged file.
+    EXPECT_EQ(pm()->readFile("main.lua"), "v2");
+    EXPECT_EQ(pm()->addPackageName("base.vdx").subVersion, 0x00010700u);
+    EXPECT_FALSE(std::filesystem::exists(f.path("base.vdx.merge")));
+}
+
+TEST_F(PackageManagerTest, EachFailedPatchGivesOneErrorThenOneSuccessAndLeavesThePackage) {
+    std::string old = f.build("base.vdx", v1, 0x00010600);
+    std::string other = f.build("other.vdx", v1, 0x00010500);  // another from-version
+    std::string fresh = f.build("new.vdx", v2, 0x00010700);
+    std::string mainTwo = f.build("main2.vdx", v1, 0x00010600, "base.vdx", 2);
+    std::string ext = f.build("ext.vdx", v1, 0x00010600, "extend.vdx");
+    std::string ext2 = f.build("ext2.vdx", v2, 0x00010700, "extend.vdx");
+    std::string err;
+    ASSERT_TRUE(yr::vdx::buildPatch(other, fresh, f.sk, f.path("download/from.vdx"), &err)) << err;
+    ASSERT_TRUE(yr::vdx::buildPatch(ext, ext2, f.sk, f.path("download/target.vdx"), &err)) << err;
+    // A patch for main version 2 (its result keeps main 2).
+    std::string mainTwoNew = f.build("main2new.vdx", v2, 0x00010700, "base.vdx", 2);
+    ASSERT_TRUE(yr::vdx::buildPatch(mainTwo, mainTwoNew, f.sk, f.path("download/main.vdx"), &err));
+    writeFileBytes(f.path("download/junk.vdx"), "not a patch");
+    std::string before = readFileBytes(old);
+
+    struct Case {
+        std::string name;
+        int code;
+    };
+    const Case cases[] = {{"download//from.vdx", yr::ePatchMismatch},
+                          {"download//main.vdx", yr::ePatchMismatch},
+                          {"download//target.vdx", yr::ePatchNoTarget},  // no extend.vdx stored
+                          {"download//junk.vdx", yr::ePatchUnreadable},
+                          {"download//absent.vdx", yr::ePatchUnreadable},
+                          {"download//../base.vdx", yr::ePatchBadName},
+                          {"base.vdx", yr::ePatchBadName}};
+    for (const auto& c : cases) {
+        auto errors = without(merge({c.name}), yr::eOnPatchProgress);
+        ASSERT_EQ(errors.size(), 2u) << c.name;
+        EXPECT_EQ(errors[0].event, yr::eOnError) << c.name;
+        EXPECT_EQ(errors[0].code, c.code) << c.name;
+        EXPECT_EQ(errors[1].event, yr::eOnSuccess) << c.name;
+        EXPECT_EQ(readFileBytes(old), before) << c.name;
+    }
+    // Two patches, the first bad: one error, the good one still merges, then one success.
+    ASSERT_TRUE(yr::vdx::buildPatch(old, fresh, f.sk, f.path("download/good.vdx"), &err));
+    auto events = without(merge({"download//from.vdx", "download//good.vdx"}), yr::eOnPatchProgress);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].event, yr::eOnError);
+    EXPECT_EQ(events[1].event, yr::eOnSuccess);
+    EXPECT_EQ(readFileBytes(old), readFileBytes(fresh));
+}
+
+TEST_F(PackageManagerTest, KillBeforeRenameLeavesTheOldPackageValid) {
+    std::string old = f.build("base.vdx", v1, 0x00010600);
+    std::string fresh = f.build("new.vdx", v2, 0x00010700);
+    std::string err;
+    ASSERT_TRUE(yr::vdx::buildPatch(old, fresh, f.sk, f.path("download/p.vdx"), &err)) << err;
+    std::string before = readFileBytes(old);
+    yr::setMergeBeforeRenameHookForTest([] { return false; });
+    auto events = merge({"download//p.vdx"});
+    EXPECT_TRUE(without(events, yr::eOnPatchProgress).empty()) << "a killed merge reports nothing";
+    EXPECT_EQ(readFileBytes(old), before);
+    // After the "restart" the old package mounts, and the merge can run again.
+    yr::setMergeBeforeRenameHookForTest(nullptr);
+    pm()->reset();
+    pm()->setStoragePath(f.dir.string());
+    pm()->setPublicKey(f.pk);
+    EXPECT_EQ(pm()->addPackageName("base.vdx").subVersion, 0x00010600u);
+    EXPECT_EQ(pm()->readFile("gone.txt"), "old");
+    events = merge({"download//p.vdx"});
+    EXPECT_EQ(events.back().event, yr::eOnSuccess);
+    EXPECT_EQ(readFileBytes(old), readFileBytes(fresh));
+}
+
+TEST_F(PackageManagerTest, PatchPayloadCarriesOnlyChangedEntriesAndTheRemovedPaths) {
+    std::string old = f.build("base.vdx", v1, 0x00010600);
+    std::string fresh = f.build("new.vdx", v2, 0x00010700);
+    std::string err;
+    ASSERT_TRUE(yr::vdx::buildPatch(old, fresh, f.sk, f.path("p.vdx"), &err)) << err;
+    auto p = yr::vdx::Reader::open(f.path("p.vdx"), &f.pk, &err);
+    ASSERT_TRUE(p) << err;
+    EXPECT_EQ(p->kind(), yr::vdx::Kind::Patch);
+    EXPECT_EQ(p->patch().target, "base.vdx");
+    EXPECT_EQ(p->patch().fromSub, 0x00010600u);
+    EXPECT_EQ(p->patch().toSub, 0x00010700u);
+    EXPECT_EQ(p->patch().removed, (std::vector<std::string>{"gone.txt"}));
+    std::vector<std::string> carried;
+    p->forEach([&](const yr::vdx::Entry& e) { carried.push_back(e.path); }, &err);
+    EXPECT_EQ(carried, (std::vector<std::string>{"main.lua", "new.txt"}));
+    EXPECT_TRUE(p->verifyAll(&err)) << err;
+}
+
+}  // namespace
