@@ -1,8 +1,61 @@
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
+#include "app/StartScene.h"
+#include "platform/engine/DesktopHost.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/HostOptions.h"
 #include "platform/engine/Log.h"
+#include "platform/native/YRGameConfig.h"
 
-int main() {
-    yr::log("login-client: start scene");
-    return 0;
+namespace {
+
+// Bad usage: one line on stderr, exit code 2.
+int usageError(const std::string& line) {
+    std::fprintf(stderr, "login-client: %s\n", line.c_str());
+    return 2;
+}
+
+bool readable(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) &&
+           std::ifstream(path, std::ios::binary).good();
+}
+
+// The folder a new file would go to exists and may be written.
+bool writableTarget(const std::string& path) {
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    return std::filesystem::is_directory(dir, ec) && ::access(dir.c_str(), W_OK) == 0 &&
+           !std::filesystem::is_directory(path, ec);
+}
+
+// What the client runs once it is up.
+void entry() { yr::Director::getInstance().runWithScene(app::makeStartScene()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    yr::HostOptionsParse parsed = yr::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) return usageError(parsed.error);
+    const yr::HostOptions& o = *parsed.options;
+    if (o.help) {
+        std::fputs(yr::hostUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!o.configPath.empty()) {
+        if (!readable(o.configPath)) return usageError("cannot read config file " + o.configPath);
+        if (auto err = YRGameConfig::getInstance()->loadFile(o.configPath)) return usageError(*err);
+    }
+    if (!o.screenshotPath.empty() && !writableTarget(o.screenshotPath))
+        return usageError("cannot write screenshot file " + o.screenshotPath);
+    if (!o.logPath.empty() && !yr::setLogFile(o.logPath))
+        return usageError("cannot write log file " + o.logPath);
+    return yr::runDesktopHost(o, entry);
 }
