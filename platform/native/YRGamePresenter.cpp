@@ -2,6 +2,8 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/TouchDispatcher.h"
 #include "platform/native/YRGameSimulator.h"
 
 YRGameScene::YRGameScene(std::string name) : sceneName_(std::move(name)) {
@@ -15,7 +17,12 @@ void YRGameScene::addSceneEventHandler(int code, EventHandler fn) {
 
 void YRGameScene::registerScriptTouchHandler(TouchHandler fn, bool multiTouch, int priority,
                                              bool swallow) {
-    if (fn) touch_.push_back({std::move(fn), multiTouch, priority, swallow});
+    if (!fn) return;
+    touch_.push_back({fn, multiTouch, priority, swallow});
+    // Asked by the dispatcher only while this scene hangs under the running stage.
+    yr::Director::getInstance().touchDispatcher().addScriptHandler(
+        this, [fn](const std::string& phase, float x, float y) { return fn(phase, x, y) != 0; },
+        multiTouch, priority, swallow);
 }
 
 void YRGameScene::addUILayer(const yr::Node::Ptr& layer) {
@@ -42,7 +49,7 @@ YRGamePresenter* YRGamePresenter::shared() {
 
 YRGamePresenter* YRGameSimulator::getGamePresenter() { return YRGamePresenter::shared(); }
 
-YRGamePresenter::YRGamePresenter() : stage_(yr::Node::create()) {}
+YRGamePresenter::YRGamePresenter() : stage_(yr::Scene::create()) {}
 
 YRGamePresenter::~YRGamePresenter() = default;
 

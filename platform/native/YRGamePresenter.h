@@ -25,8 +25,9 @@ public:
 
     // code 1 = enter, 2 = exit; several handlers per code run in the order added.
     void addSceneEventHandler(int code, EventHandler fn);
-    // Registers the scene's touch handler (multi-touch flag, priority, swallow flag). It receives
-    // touches only while the scene is current.
+    // Registers a touch handler of the scene with the engine's touch dispatcher (multi-touch
+    // flag, priority, swallow flag; an answer other than 0 to "began" claims the touch). It is
+    // asked only while the scene is current.
     void registerScriptTouchHandler(TouchHandler fn, bool multiTouch, int priority, bool swallow);
     // Adds a UI root node as one of the scene's layers (on top of those added before).
     void addUILayer(const yr::Node::Ptr& layer);
