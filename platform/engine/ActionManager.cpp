@@ -9,9 +9,9 @@ namespace yr {
 
 ActionManager::~ActionManager() {
     // Actions may hold the last reference to nodes; let them go without calling back into us.
-    auto slots = std::move(slots_);
-    slots_.clear();
-    live_.clear();
+    auto targets = std::move(targets_);
+    targets_.clear();
+    order_.clear();
 }
 
 void ActionManager::addAction(const Action::Ptr& action, Node* target) {
@@ -25,68 +25,97 @@ void ActionManager::addAction(const Action::Ptr& action, Node* target) {
     }
     auto& director = Director::getInstance();
     if (!target->isRunning()) paused_.insert(target);
-    slots_.push_back({action, target, director.inFrame() ? director.frameIndex() : 0});
-    ++live_[target];
+    auto [it, inserted] = targets_.try_emplace(target);
+    if (inserted) {
+        it->second.serial = nextSerial_++;
+        order_.emplace_back(target, it->second.serial);
+    }
+    it->second.slots.push_back({action, director.inFrame() ? director.frameIndex() : 0});
+    ++it->second.live;
     action->startWithTarget(target);
 }
 
-void ActionManager::removeSlot(Slot& s) {
+void ActionManager::removeSlot(Target& t, Slot& s) {
     if (s.removed) return;
     s.removed = true;
-    auto it = live_.find(s.target);
-    if (it != live_.end() && --it->second == 0) live_.erase(it);
+    --t.live;
     auto keep = s.action;
     if (keep->isRunning()) keep->stop();
 }
 
-void ActionManager::sweep() {
+void ActionManager::sweep(const Node* target) {
     if (updating_) return;
-    std::erase_if(slots_, [](const Slot& s) { return s.removed; });
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    std::erase_if(it->second.slots, [](const Slot& s) { return s.removed; });
+    // The entry in order_ goes at the next full sweep (its serial no longer matches).
+    if (it->second.slots.empty()) targets_.erase(it);
+}
+
+void ActionManager::sweepAll() {
+    if (updating_) return;
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        std::erase_if(it->second.slots, [](const Slot& s) { return s.removed; });
+        it = it->second.slots.empty() ? targets_.erase(it) : std::next(it);
+    }
+    std::erase_if(order_, [this](const auto& e) {
+        auto it = targets_.find(e.first);
+        return it == targets_.end() || it->second.serial != e.second;
+    });
 }
 
 void ActionManager::removeAction(const Action* action) {
-    for (auto& s : slots_)
+    if (!action) return;
+    const Node* target = action->getTarget();
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    for (auto& s : it->second.slots)
         if (!s.removed && s.action.get() == action) {
-            removeSlot(s);
+            removeSlot(it->second, s);
             break;
         }
-    sweep();
+    sweep(target);
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
-    for (auto& s : slots_)
-        if (!s.removed && s.target == target && s.action->getTag() == tag) {
-            removeSlot(s);
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    for (auto& s : it->second.slots)
+        if (!s.removed && s.action->getTag() == tag) {
+            removeSlot(it->second, s);
             break;
         }
-    sweep();
+    sweep(target);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     if (!target) return;
     paused_.erase(target);
-    if (!live_.count(target)) return;
-    // Indexes: stopping an action may add actions (slots_ may grow).
-    for (size_t i = 0; i < slots_.size(); ++i)
-        if (!slots_[i].removed && slots_[i].target == target) removeSlot(slots_[i]);
-    sweep();
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    Target& t = it->second;  // stable: entries are erased only by sweeps
+    for (size_t i = 0; i < t.slots.size(); ++i) removeSlot(t, t.slots[i]);
+    sweep(target);
 }
 
 void ActionManager::removeAllActions() {
-    for (size_t i = 0; i < slots_.size(); ++i) removeSlot(slots_[i]);
+    for (auto& [node, t] : targets_)
+        for (size_t i = 0; i < t.slots.size(); ++i) removeSlot(t, t.slots[i]);
     paused_.clear();
-    sweep();
+    sweepAll();
 }
 
 Action::Ptr ActionManager::getActionByTag(int tag, const Node* target) const {
-    for (auto& s : slots_)
-        if (!s.removed && s.target == target && s.action->getTag() == tag) return s.action;
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return nullptr;
+    for (auto& s : it->second.slots)
+        if (!s.removed && s.action->getTag() == tag) return s.action;
     return nullptr;
 }
 
 size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
-    auto it = live_.find(target);
-    return it == live_.end() ? 0 : it->second;
+    auto it = targets_.find(target);
+    return it == targets_.end() ? 0 : it->second.live;
 }
 
 void ActionManager::pauseTarget(const Node* n) {
@@ -100,25 +129,32 @@ void ActionManager::resumeTarget(const Node* n) {
 void ActionManager::update(int64_t dtMicros) {
     uint64_t frame = Director::getInstance().frameIndex();
     ++updating_;
-    // Slots added while stepping are not stepped in this frame (their startFrame is this frame).
-    size_t n = slots_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (slots_[i].removed || slots_[i].startFrame == frame || paused_.count(slots_[i].target))
-            continue;
-        Action::Ptr action = slots_[i].action;
-        // The node stays alive while its action steps, also if the step removes it.
-        std::shared_ptr<Node> keepNode = slots_[i].target->weak_from_this().lock();
-        action->step(dtMicros);
-        // slots_ may have grown (reallocated): index again.
-        if (!slots_[i].removed && action->isDone()) removeSlot(slots_[i]);
+    // Targets and slots added while stepping wait for the next frame (startFrame is this one).
+    size_t targetCount = order_.size();
+    for (size_t i = 0; i < targetCount; ++i) {
+        auto [node, serial] = order_[i];
+        auto it = targets_.find(node);
+        if (it == targets_.end() || it->second.serial != serial || paused_.count(node)) continue;
+        Target& t = it->second;
+        // The node stays alive while its actions step, also if a step removes it.
+        std::shared_ptr<Node> keepNode = const_cast<Node*>(node)->weak_from_this().lock();
+        size_t slotCount = t.slots.size();
+        for (size_t j = 0; j < slotCount; ++j) {
+            if (t.slots[j].removed || t.slots[j].startFrame == frame) continue;
+            if (paused_.count(node)) break;  // a step detached the node
+            Action::Ptr action = t.slots[j].action;
+            action->step(dtMicros);
+            // t.slots may have grown (reallocated) meanwhile: index again.
+            if (!t.slots[j].removed && action->isDone()) removeSlot(t, t.slots[j]);
+        }
     }
     --updating_;
-    sweep();
+    sweepAll();
 }
 
 bool ActionManager::busy() const {
-    for (auto& s : slots_)
-        if (!s.removed && !paused_.count(s.target)) return true;
+    for (auto& [node, t] : targets_)
+        if (t.live > 0 && !paused_.count(node)) return true;
     return false;
 }
 

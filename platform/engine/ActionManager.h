@@ -41,16 +41,24 @@ class ActionManager : public TargetListener {
   private:
     struct Slot {
         Action::Ptr action;
-        Node* target;
         uint64_t startFrame;  // frame during which it was added (0: between frames)
         bool removed = false;
     };
-    void removeSlot(Slot& s);
-    void sweep();
+    struct Target {
+        std::vector<Slot> slots;
+        size_t live = 0;      // slots not removed
+        uint64_t serial = 0;  // tells a new node at a reused address from the old one
+    };
+    void removeSlot(Target& t, Slot& s);
+    // Drops removed slots and empty targets (not while stepping).
+    void sweep(const Node* target);
+    void sweepAll();
 
-    std::vector<Slot> slots_;
-    std::unordered_map<const Node*, size_t> live_;  // running (not removed) actions per node
+    std::unordered_map<const Node*, Target> targets_;
+    // Targets in the order they got their first action: the stepping order.
+    std::vector<std::pair<const Node*, uint64_t>> order_;
     std::unordered_set<const Node*> paused_;
+    uint64_t nextSerial_ = 1;
     int updating_ = 0;
 };
 
