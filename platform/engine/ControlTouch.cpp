@@ -5,6 +5,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/TouchDispatcher.h"
+#include "platform/render/Renderer.h"
 
 namespace yr {
 
@@ -93,6 +94,14 @@ int ControlTouch::watchBegins(std::function<void(Vec2)> fn) {
 
 void ControlTouch::unwatch(int id) {
     if (id != kNoTouchHandler) Director::getInstance().touchDispatcher().removeHandler(id);
+}
+
+void visitClipped(Node& node, Renderer& r, const DrawState& parent) {
+    if (!node.isVisible()) return;
+    Size s = node.getContentSize();
+    r.pushClip((parent.transform * node.nodeToParentTransform()).applyRect(Rect(0, 0, s.width, s.height)));
+    node.Node::visit(r, parent);
+    r.popClip();
 }
 
 }  // namespace yr

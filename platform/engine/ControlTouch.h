@@ -6,6 +6,11 @@
 namespace yr {
 
 class Node;
+class Renderer;
+struct DrawState;
+
+// Priority of controls unless set: ahead of the views' root layers (-127).
+constexpr int kControlDefaultTouchPriority = -128;
 
 // The touch registration of one control: enabled flag, priority and swallowing, registered with
 // the touch dispatcher between the owner's onEnter and onExit (the dispatcher asks it only
@@ -54,5 +59,8 @@ private:
     int priority_ = 0;
     int handle_ = -1;
 };
+
+// Visits a node's subtree clipped to the node's own area (scroll views, edit boxes).
+void visitClipped(Node& node, Renderer& r, const DrawState& parent);
 
 }  // namespace yr

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Director.h"
+#include "platform/render/Renderer.h"
 
 namespace yr {
 namespace {
@@ -306,6 +307,11 @@ void YRScrollView::onExit() {
     touch_.detach();
     if (tracking_) onTouchCancelled({});
     Node::onExit();
+}
+
+void YRScrollView::visit(Renderer& r, const DrawState& parent) {
+    if (clipping_) visitClipped(*this, r, parent);
+    else Node::visit(r, parent);
 }
 
 }  // namespace yr

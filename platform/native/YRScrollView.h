@@ -85,6 +85,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // Clips the subtree to the view's own area.
+    void visit(Renderer& r, const DrawState& parent) override;
 
 protected:
     // Subclasses hear about offset changes and taps.

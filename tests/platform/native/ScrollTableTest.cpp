@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/ControlTestScene.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/TouchDispatcher.h"
 #include "platform/native/YRTableView.h"
@@ -10,18 +11,8 @@
 namespace yr {
 namespace {
 
-class ScrollFixture : public ::testing::Test {
+class ScrollFixture : public ControlTestScene {
 protected:
-    void SetUp() override {
-        Director::getInstance().setClock(&clock);
-        scene = Node::create();
-        scene->setContentSize({960, 640});
-        Director::getInstance().runWithScene(scene);
-    }
-    void TearDown() override {
-        Director::getInstance().reset();
-        Director::getInstance().setClock(nullptr);
-    }
     // A drag in world coordinates, one moved phase per frame.
     void drag(YRScrollView& v, Vec2 from, Vec2 to, int steps) {
         ASSERT_TRUE(v.onTouchBegan(from));
@@ -31,8 +22,6 @@ protected:
         }
         v.onTouchEnded(to);
     }
-    ManualClock clock;
-    Node::Ptr scene;
 };
 
 TEST_F(ScrollFixture, MinContainerOffsetAndInsetFollowTheContent) {
