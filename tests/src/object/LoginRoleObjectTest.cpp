@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Log.h"
+#include "src/object/entity/LoginRoleObject.h"
+
+namespace {
+
+struct RebirthData {
+    RebirthData() {
+        LoginRoleObject::setRebirthLookup([](std::string_view record, const yr::Value& level)
+                                              -> std::optional<LoginRoleObject::RebirthProperty> {
+            if (record == "rebirthLevel_enchanter" && level == yr::Value(50)) return {{45, 2}};
+            if (record == "rebirthLevel_warrior" && level == yr::Value(60)) return {{58, 3}};
+            return std::nullopt;
+        });
+    }
+    ~RebirthData() { LoginRoleObject::setRebirthLookup(nullptr); }
+};
+
+LoginRoleObject roleOf(const yr::Value& profession, const yr::Value& level) {
+    LoginRoleObject r;
+    r.setProfession(profession);
+    r.setLevel(level);
+    return r;
+}
+
+TEST(LoginRoleObject, RebirthByProfessionAndLevel) {
+    RebirthData data;
+    struct Case {
+        yr::Value profession, level, rebirthLevel, rebirthCount;
+    } cases[] = {
+        {2, 50, 45, 2},
+        {1, 60, 58, 3},
+        {3, 50, {}, {}},  // the record lacks that level
+        {4, 50, {}, {}},  // no record for that profession
+        {"2", 50, {}, {}},
+        {2, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        auto r = roleOf(c.profession, c.level);
+        EXPECT_EQ(r.getRebirthLevel(), c.rebirthLevel) << c.profession.toString();
+        EXPECT_EQ(r.getRebirthCount(), c.rebirthCount) << c.profession.toString();
+    }
+}
+
+TEST(LoginRoleObject, FreshObjectGivesNothing) {
+    RebirthData data;
+    LoginRoleObject r;
+    for (const auto* v : {&r.getCharacterId(), &r.getName(), &r.getProfession(), &r.getGender(),
+                          &r.getLevel()})
+        EXPECT_TRUE(v->isNil());
+    EXPECT_TRUE(r.getRebirthLevel().isNil());
+    EXPECT_TRUE(r.getRebirthCount().isNil());
+}
+
+TEST(LoginRoleObject, MissingRebirthModuleGivesNothingWithALogLine) {
+    auto r = roleOf(2, 50);
+    yr::LogCapture log;
+    EXPECT_TRUE(r.getRebirthLevel().isNil());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("rebirth data is not loaded"));
+}
+
+}  // namespace
