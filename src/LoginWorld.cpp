@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "platform/native/YRGameHelper.h"
+#include "src/actionEvent/HttpHandler.h"
+#include "src/object/manager/ServerMgr.h"
 
 LoginWorld* LoginWorld::Instance = nullptr;
 
@@ -27,6 +29,9 @@ bool robotDataFileExists() {
 // are added here by whoever builds them.
 std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
     static std::vector<Creation> list = {
+        {"ServerMgr", Slot::ServerMgr, make<ServerMgr>()},
+        // The HTTP reply dispatcher follows the TCP message handler.
+        {"HttpHandler", Slot::ActionHandler, make<HttpHandler>()},
     };
     return list;
 }

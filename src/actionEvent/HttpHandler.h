@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "src/gameevent/ActionEventHandler.h"
+
 // The tags of HTTP requests. A tag travels with its request and comes back with the reply,
 // which is routed by it; tags never leave the client.
 struct eHttpReqTag {
@@ -29,8 +31,8 @@ inline constexpr const char* kNoTag = "noTag";
 // The dispatcher of HTTP replies: one table from tag (exact, case-sensitive) to handler. The
 // owners of requests register their handlers with setRoute; a known tag whose owner has not
 // registered yet is logged and dropped, an unknown tag only logged. The dispatcher reads
-// neither status nor body.
-class HttpHandler {
+// neither status nor body. It binds no game message.
+class HttpHandler : public ActionEventHandler {
 public:
     using Handler =
         std::function<void(int status, const std::string& tag, const std::string& body)>;

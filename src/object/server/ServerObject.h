@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/engine/Value.h"
+#include "src/common/BaseObj.h"
 
 // The keys of one server entry of the server-list reply, as decoded: nil for a key the entry
 // lacks; numbers, texts and flags as they came (a state given as the text "0" stays a text).
@@ -13,8 +14,10 @@ struct ServerEntry {
 };
 
 // One game server of the server list. Getters give the entry's value, nil when it is absent,
-// except the four client versions ("0.0.0.0") and getServerBNewServer (false).
-class ServerObject {
+// except the four client versions ("0.0.0.0") and getServerBNewServer (false). The entry is
+// kept typed (thousands of servers decode in a few milliseconds); the base's property table
+// is not used.
+class ServerObject : public BaseObj {
 public:
     explicit ServerObject(ServerEntry entry) : e_(std::move(entry)) {}
 
