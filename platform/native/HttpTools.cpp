@@ -47,6 +47,8 @@ struct HttpTools::Worker {
     using Post = std::function<void(int, std::string, std::string)>;
     explicit Worker(Post p) : post(std::move(p)) {
         multi = curl_multi_init();
+        // Like a browser: a few connections per server; further requests wait their turn.
+        if (multi) curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 8L);
         if (multi) thread = std::thread([this] { run(); });
     }
     ~Worker() {
@@ -94,7 +96,6 @@ bool HttpTools::Worker::begin(Request& r) {
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(s.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r.error);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &r);

@@ -38,6 +38,9 @@ private:
         ObserverHandle handle;
         std::shared_ptr<Observer> fn;
     };
+    void compact();
     std::unordered_map<int, std::vector<Binding>> observers_;
     ObserverHandle next_ = 1;
+    int depth_ = 0;      // messages being delivered (observers may post nested ones)
+    bool dirty_ = false;  // removed bindings wait to be erased
 };
