@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/native/Vdx.h"
+#include "platform/native/YRGameConfig.h"
 #include "platform/native/YRGameHelper.h"
 
 namespace yr {
@@ -32,6 +34,20 @@ std::function<bool()>& beforeRenameHook() {
     return hook;
 }
 
+// The engine's file look-ups see the mounted packages through this provider.
+class PackageFileProvider : public FileProvider {
+public:
+    explicit PackageFileProvider(const YRPackageManager* pm) : pm_(pm) {}
+    std::string prefix() const override { return "vdx:"; }
+    int64_t fileSize(const std::string& path) const override { return pm_->fileSize(path); }
+    std::optional<std::string> readFile(const std::string& path) const override {
+        return pm_->readFile(path);
+    }
+
+private:
+    const YRPackageManager* pm_;
+};
+
 }  // namespace
 
 // Tests: stops a merge right before its rename, as a kill there would.
@@ -44,7 +60,14 @@ YRPackageManager* YRPackageManager::Instance() {
     return &manager;
 }
 
-YRPackageManager::YRPackageManager() = default;
+YRPackageManager::YRPackageManager() { installFileProvider(); }
+
+void YRPackageManager::installFileProvider() {
+    auto& files = FileUtils::getInstance();
+    if (provider_) files.removeProvider(provider_.get());
+    provider_ = std::make_shared<PackageFileProvider>(this);
+    files.addProvider(provider_);
+}
 
 YRPackageManager::~YRPackageManager() {
     if (worker_.joinable()) worker_.join();
@@ -108,8 +131,13 @@ PackageVersion YRPackageManager::addPackageName(const std::string& name) {
         key = key_;
     }
     if (!hasKey) {
-        log("package " + name + " not mounted: no public key configured");
-        return {};
+        // The key of the build configuration, unless one was set.
+        const std::string& configured = YRGameConfig::getInstance()->getPackagePublicKey();
+        if (configured.empty() || !setPublicKeyHex(configured)) {
+            log("package " + name + " not mounted: no public key configured");
+            return {};
+        }
+        key = publicKey();
     }
     std::string error;
     auto reader = vdx::Reader::open(path, &key, &error);
@@ -316,6 +344,8 @@ void YRPackageManager::reset() {
     hasKey_ = false;
     key_ = {};
     merged_.clear();
+    lock.unlock();
+    installFileProvider();
 }
 
 }  // namespace yr

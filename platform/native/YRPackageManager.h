@@ -16,6 +16,7 @@ namespace yr {
 namespace vdx {
 class Reader;
 }
+class FileProvider;
 
 // Merge event codes given to the patch delegate's handler.
 enum PatchEvent : int { eOnPatchProgress = 1, eOnSuccess = 2, eOnError = 3 };
@@ -66,7 +67,7 @@ public:
     void setStoragePath(const std::string& dir);
     std::string storagePath() const;
     // The Ed25519 public key packages must be signed with (32 bytes, or 64 hex digits).
-    // Without a key nothing mounts.
+    // Unset, the build configuration's "packagePublicKey" is used; without a key nothing mounts.
     void setPublicKey(const std::array<unsigned char, 32>& key);
     bool setPublicKeyHex(const std::string& hex);
 
@@ -97,6 +98,9 @@ public:
 
     // Tests: unmounts, drops queued patches and the delegate, forgets the key and the folder.
     void reset();
+    // Registers the mounted packages with the engine's file look-ups (again after the file
+    // utilities were reset).
+    void installFileProvider();
 
     ~YRPackageManager();
 
@@ -123,6 +127,7 @@ private:
     std::atomic<unsigned> generation_{1};
     std::vector<std::string> merged_;  // package names replaced by the last merge
     std::mutex mergedMu_;
+    std::shared_ptr<FileProvider> provider_;
 };
 
 // Tests: called right before a merge renames its file into place; returning false stops the

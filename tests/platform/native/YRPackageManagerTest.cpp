@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "VdxTestSupport.h"
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/native/YRGameConfig.h"
 
 namespace {
 
@@ -66,7 +68,13 @@ TEST_F(PackageManagerTest, MountsSignedPackagesAndTheFirstMountedWins) {
     EXPECT_EQ(pm()->readFileFrom("base.vdx", "shared.txt"), "from base");
     EXPECT_EQ(pm()->fileSize("ext.txt"), 1);
     EXPECT_FALSE(pm()->hasFile("nothing"));
+    // The engine's file look-ups see the same packages in the same order.
+    auto& files = yr::FileUtils::getInstance();
+    EXPECT_EQ(files.getStringFromFile("shared.txt"), "from extend");
+    EXPECT_EQ(files.getStringFromFile(files.fullPathForFilename("main.lua")), "m");
+    EXPECT_EQ(files.getFileSize("ext.txt"), 1);
     pm()->releaseLoadPackage();
+    EXPECT_FALSE(files.isFileExist("main.lua"));
     EXPECT_TRUE(pm()->mountedNames().empty());
     EXPECT_FALSE(pm()->readFile("main.lua"));
 }
@@ -90,6 +98,11 @@ TEST_F(PackageManagerTest, WhatDoesNotVerifyReadsAsAbsent) {
     pm()->setStoragePath(f.dir.string());
     f.build("base.vdx", {{"main.lua", "m"}}, 1);
     EXPECT_EQ(pm()->addPackageName("base.vdx"), (PackageVersion{0, 0})) << "no key, no mount";
+    GameConfigData config;
+    config.packagePublicKey = yr::vdx::toHex(f.pk.data(), f.pk.size());
+    YRGameConfig::getInstance()->setData(config);
+    EXPECT_EQ(pm()->addPackageName("base.vdx"), (PackageVersion{1, 1})) << "the configured key";
+    YRGameConfig::getInstance()->setData({});
 }
 
 TEST_F(PackageManagerTest, TamperedEntryIsNeverReturned) {
