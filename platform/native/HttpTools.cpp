@@ -198,6 +198,12 @@ HttpTools::HttpTools() {
 HttpTools::~HttpTools() { worker_.reset(); }
 
 void HttpTools::deliver(int status, std::string tag, std::string body) {
+    if (auto own = ownReplies_.find(tag); own != ownReplies_.end()) {
+        ReplyCallback fn = std::move(own->second);
+        ownReplies_.erase(own);
+        if (fn) fn(status, tag, body);
+        return;
+    }
     ReplyCallback cb = callback_;
     if (cb) cb(status, tag, body);
 }
@@ -213,6 +219,13 @@ void HttpTools::send(const std::string& url, int method, const std::string& tag,
     if (userData && length > 0) r->postBody.assign(userData, length);
     r->settings = settings();
     worker_->push(std::move(r));
+}
+
+void HttpTools::sendWithReply(const std::string& url, int method, ReplyCallback onReply) {
+    // A control character no request tag of the system holds.
+    std::string tag = "\x01own-" + std::to_string(++nextOwnTag_);
+    ownReplies_[tag] = std::move(onReply);
+    send(url, method, tag);
 }
 
 void HttpTools::setSettings(const Settings& s) {

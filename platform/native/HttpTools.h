@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,10 @@ public:
     void send(const std::string& url, int method, const std::string& tag,
               const char* userData = nullptr, size_t length = 0);
 
+    // A request of the native layer itself (the stand-in login SDK): same worker and rules, but
+    // its reply goes to onReply, on the main thread, never to the registered callback.
+    void sendWithReply(const std::string& url, int method, ReplyCallback onReply);
+
     // Applies to requests sent after the call.
     void setSettings(const Settings& s);
     Settings settings() const;
@@ -61,6 +66,8 @@ private:
     void deliver(int status, std::string tag, std::string body);
 
     ReplyCallback callback_;
+    std::map<std::string, ReplyCallback> ownReplies_;  // by private tag, main thread only
+    uint64_t nextOwnTag_ = 0;
     mutable std::mutex settingsMu_;
     Settings settings_;
     std::unique_ptr<Worker> worker_;

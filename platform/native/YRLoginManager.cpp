@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/native/HttpTools.h"
 #include "platform/native/YRDeviceInfo.h"
 #include "platform/native/YRGameConfig.h"
 #include "platform/native/YRGameHelper.h"
@@ -40,15 +41,24 @@ void YRLoginManager::getServerListSuccess(const std::string& serverListJson) {
     yr::log("YRLoginManager: SDK login at " + base.substr(0, base.find('?')));
     loggingIn_ = true;
     showWait(true);
-    if (!transport_) {
-        loggingIn_ = false;
-        showWait(false);
-        yr::log("YRLoginManager: no HTTP transport for the SDK login");
+    // A reply to an attempt that a logout or reset ended is dropped.
+    auto done = [this, attempt = ++attempt_](int status, const std::string& body) {
+        if (attempt == attempt_) handleSdkLoginReply(status, body);
+    };
+    if (transport_) {
+        transport_(url, done);
         return;
     }
-    transport_(url, [this](int status, const std::string& body) {
-        handleSdkLoginReply(status, body);
-    });
+    HttpTools* http = HttpTools::getInstance();
+    if (!http) {
+        // Reported like a failed request, later, as a reply would be.
+        yr::MainThreadQueue::instance().post([done] { done(HttpTools::kNoReply, ""); });
+        return;
+    }
+    http->sendWithReply(url, kTypeGet,
+                        [done](int status, const std::string&, const std::string& body) {
+                            done(status, body);
+                        });
 }
 
 void YRLoginManager::handleSdkLoginReply(int status, const std::string& body) {
@@ -83,6 +93,9 @@ void YRLoginManager::setPlayerId(const std::string& identityId) { playerId_ = id
 
 void YRLoginManager::logout() {
     yr::log("YRLoginManager: logout");
+    ++attempt_;
+    if (loggingIn_) showWait(false);
+    loggingIn_ = false;
     authData_.clear();
     sdkUserName_.clear();
     playerId_.clear();
@@ -124,4 +137,5 @@ void YRLoginManager::reset() {
     userData_.clear();
     extendData_.clear();
     loggingIn_ = false;
+    ++attempt_;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,7 +53,7 @@ public:
     void reset();
 
     // How the stand-in reaches its endpoint: GET url, reply (status, body) later on the main
-    // thread. The default goes through HttpTools; tests may install another.
+    // thread. The default (none installed) goes through HttpTools.
     using ReplyFn = std::function<void(int status, const std::string& body)>;
     using Transport = std::function<void(const std::string& url, ReplyFn reply)>;
     void setTransport(Transport t) { transport_ = std::move(t); }
@@ -68,4 +69,5 @@ private:
     std::string authData_, sdkUserName_;
     std::string serverId_, playerId_, playerName_, userData_, extendData_;
     bool loggingIn_ = false;
+    uint64_t attempt_ = 0;
 };

@@ -73,6 +73,8 @@ const std::vector<Notice>& notices() {
 }  // namespace
 
 DevHttp::DevHttp(DevState& state) : state_(state), server_(std::make_unique<httplib::Server>()) {
+    // One request per connection: a stop never waits for an idle keep-alive client.
+    server_->set_keep_alive_max_count(1);
     routes();
 }
 
