@@ -4,6 +4,7 @@
 
 #include "platform/native/YRGameHelper.h"
 #include "src/actionEvent/HttpHandler.h"
+#include "src/object/manager/LoginSettingMgr.h"
 #include "src/object/manager/ServerMgr.h"
 
 LoginWorld* LoginWorld::Instance = nullptr;
@@ -30,6 +31,7 @@ bool robotDataFileExists() {
 std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
     static std::vector<Creation> list = {
         {"ServerMgr", Slot::ServerMgr, make<ServerMgr>()},
+        {"LoginSettingMgr", Slot::LoginSettingMgr, make<LoginSettingMgr>()},
         // The HTTP reply dispatcher follows the TCP message handler.
         {"HttpHandler", Slot::ActionHandler, make<HttpHandler>()},
     };

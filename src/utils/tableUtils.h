@@ -13,7 +13,7 @@ size_t size(const T& table) { return table.size(); }
 inline size_t size(const yr::Value& v) { return v.isList() ? v.asList().size() : 0; }
 
 template <class T>
-bool isEmpty(const T& table) { return size(table) == 0; }
+bool isEmpty(const T& table) { return tableUtils::size(table) == 0; }
 
 // Same number of pairs and every key of `a` holds an equal value in `b`.
 template <class Map>
