@@ -7,30 +7,14 @@
 #include "platform/engine/Sprite.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/ShaderCache.h"
+#include "platform/PixelFixtures.h"
 
 namespace yr {
 namespace {
 
-// A w x h texture filled by f(x, y) (rows from the top).
-template <class F>
-Texture2D::Ptr makeTexture(int w, int h, F f) {
-    std::vector<uint8_t> px(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color4B c = f(x, y);
-            uint8_t* p = &px[(size_t(y) * w + x) * 4];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    return Texture2D::createFromPixels(w, h, px.data());
-}
-
-Texture2D::Ptr solid(int w, int h, Color4B c) {
-    return makeTexture(w, h, [c](int, int) { return c; });
-}
-
-bool near(Color4B a, Color4B b, int tol = 2) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
+using fixtures::makeTexture;
+using fixtures::near;
+using fixtures::solid;
 
 class OffscreenDrawTest : public ::testing::Test {
 protected:
@@ -88,6 +72,39 @@ TEST_F(OffscreenDrawTest, SpriteLandsWhereItsAnchorSaysAndKeepsImageOrientation)
     s->setOpacity(0);
     draw();
     EXPECT_TRUE(pixelIs(50, 50, kBg));
+}
+
+TEST_F(OffscreenDrawTest, RotatedSpriteTurnsClockwiseAboutItsAnchor) {
+    auto tex = makeTexture(20, 20, [](int, int y) {
+        return y < 10 ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 255, 255};
+    });
+    auto s = Sprite::createWithTexture(tex);
+    s->setPosition(50, 50);
+    s->setRotation(90);  // the red top half turns to the right
+    scene->addChild(s);
+    draw();
+    EXPECT_TRUE(pixelIs(55, 50, {255, 0, 0, 255}));
+    EXPECT_TRUE(pixelIs(45, 50, {0, 0, 255, 255}));
+    EXPECT_TRUE(pixelIs(50, 62, kBg));
+}
+
+TEST_F(OffscreenDrawTest, TrimmedFrameDrawsAtItsOffsetInsideTheUntrimmedBox) {
+    // An 8x8 trimmed picture of a 16x8 original, its centre 4 right of the original's centre.
+    auto tex = solid(8, 8, {0, 255, 0, 255});
+    auto frame = std::make_shared<SpriteFrame>(
+        SpriteFrame{tex, Rect(0, 0, 8, 8), Vec2(4, 0), Size(16, 8)});
+    auto s = Sprite::createWithSpriteFrame(frame);
+    EXPECT_EQ(s->getContentSize(), Size(16, 8));
+    s->setAnchorPoint(Vec2(0, 0));
+    s->setPosition(10, 10);  // box x 10..26; picture at 18..26
+    scene->addChild(s);
+    draw();
+    EXPECT_TRUE(pixelIs(14, 14, kBg));
+    EXPECT_TRUE(pixelIs(20, 14, {0, 255, 0, 255}));
+    s->setFlippedX(true);  // the offset mirrors: picture at 10..18
+    draw();
+    EXPECT_TRUE(pixelIs(14, 14, {0, 255, 0, 255}));
+    EXPECT_TRUE(pixelIs(20, 14, kBg));
 }
 
 TEST_F(OffscreenDrawTest, TextureRectShowsOnlyThatPartOfTheTexture) {
