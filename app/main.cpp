@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/StartScene.h"
 #include "platform/engine/DesktopHost.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/HostOptions.h"
 #include "platform/engine/Log.h"
 #include "platform/native/YRGameConfig.h"
+#include "src/main.h"
 
 namespace {
 
@@ -36,8 +37,14 @@ bool writableTarget(const std::string& path) {
            !std::filesystem::is_directory(path, ec);
 }
 
-// What the client runs once it is up.
-void entry() { yr::Director::getInstance().runWithScene(app::makeStartScene()); }
+// What the client runs once it is up: the system's start-up, with the app's assets found
+// through the file search paths.
+void entry() {
+    std::error_code ec;
+    if (std::filesystem::is_directory(LOGIN_ASSETS_DIR, ec))
+        yr::FileUtils::getInstance().addSearchPath(LOGIN_ASSETS_DIR);
+    Entry::run();
+}
 
 }  // namespace
 

@@ -3,11 +3,16 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/native/YRGameConfig.h"
+#include "platform/native/YRPackageManager.h"
 #include "platform/script/ScriptHost.h"
 #include "src/LoginWorld.h"
+#include "src/VdxUtils.h"
+#include "src/config/LoginWords.h"
+#include "src/object/res/ResManager.h"
 #include "src/common/GameError.h"
 #include "src/common/GlobalFlags.h"
 #include "src/common/ScriptApi.h"
@@ -20,10 +25,17 @@
 namespace Entry {
 namespace {
 
+std::unique_ptr<ResManager>& resManager() {
+    static std::unique_ptr<ResManager> m;
+    return m;
+}
+
 std::unique_ptr<SceneManager>& sceneManager() {
     static std::unique_ptr<SceneManager> m;
     return m;
 }
+
+const char* kNeutralTexts = "texts/login_words_neutral.json";
 
 const char* boolText(bool b) { return b ? "true" : "false"; }
 
@@ -48,6 +60,12 @@ Hooks defaultHooks() {
         yr::ScriptHost::instance().runString("math.randomseed(" + std::to_string(seed) + ")", "=seed");
     };
     h.runtimeVersion = [] { return yr::ScriptHost::runtimeVersion(); };
+    h.needReadAppResources = [] { return VdxUtils::needReadAppResources(); };
+    h.needCopy = [] { return VdxUtils::needCopy(); };
+    h.loadVdx = [] { VdxUtils::loadVdx(); };
+    h.releaseLoadPackage = [] { yr::YRPackageManager::Instance()->releaseLoadPackage(); };
+    // PatchManager and DownloadManager come before ResManager once they exist.
+    h.createPackageManagers = [] { resManager() = std::make_unique<ResManager>(); };
     return h;
 }
 
@@ -56,7 +74,17 @@ Hooks& hooks() {
     return h;
 }
 
+void loadTexts() {
+    auto json = yr::FileUtils::getInstance().getStringFromFile(kNeutralTexts);
+    if (!json) {
+        yr::log(std::string("start-up: cannot read ") + kNeutralTexts);
+        return;
+    }
+    Config::loadNeutralTexts(*json);
+}
+
 bool run() {
+    loadTexts();
     Flags::_DEBUG_EXTEND = false;
     installNilChildGuard();
     return protectedCall(main);
@@ -116,6 +144,7 @@ void init() {
 
 void resetForTests() {
     LoginWorld::destroy();
+    resManager().reset();
     sceneManager().reset();
     SceneManager::resetCurrentName();
     GlobalConfigMgr.reset();
