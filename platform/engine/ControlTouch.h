@@ -56,7 +56,7 @@ private:
     bool enabled_ = true;
     bool attached_ = false;
     bool swallow_ = true;
-    int priority_ = 0;
+    int priority_ = kControlDefaultTouchPriority;
     int handle_ = -1;
 };
 

@@ -267,12 +267,23 @@ void YRScrollView::startAnimation(Vec2 to, float seconds) {
         0);
 }
 
+Vec2 YRScrollView::nearestPage(Vec2 o) const {
+    Size v = getViewSize();
+    if (scrollsX() && v.width > 0) o.x = std::round(o.x / v.width) * v.width;
+    if (scrollsY() && v.height > 0) {
+        // Pages count from the top of vertical content.
+        float lo = minContainerOffset().y;
+        o.y = lo + std::round((o.y - lo) / v.height) * v.height;
+    }
+    return o;
+}
+
 void YRScrollView::startFling() {
     stopMotion();
     if (!scrollsX()) velocity_.x = 0;
     if (!scrollsY()) velocity_.y = 0;
     auto settle = [this] {
-        Vec2 c = clampOffset(getContentOffset());
+        Vec2 c = clampOffset(pageEnabled_ ? nearestPage(getContentOffset()) : getContentOffset());
         if (c == getContentOffset()) {
             stopMotion();
             fire(kYRScrollEventScrollStopped, c);
@@ -280,7 +291,7 @@ void YRScrollView::startFling() {
             startAnimation(c, kBounceSeconds);
         }
     };
-    if (std::hypot(velocity_.x, velocity_.y) < kMinFlingSpeed) {
+    if (pageEnabled_ || std::hypot(velocity_.x, velocity_.y) < kMinFlingSpeed) {
         settle();
         return;
     }

@@ -62,6 +62,7 @@ public:
     // After the container's size changed: brings the offset back into range.
     void updateInset();
 
+    // On: a released drag settles on the nearest whole page (view size); off: free scrolling.
     void setPageEnable(bool on) { pageEnabled_ = on; }
     bool isPageEnabled() const { return pageEnabled_; }
     void setBounceable(bool on) { bounceable_ = on; }
@@ -100,6 +101,7 @@ protected:
 private:
     void moveContainer(Vec2 offset, bool report);
     void stopMotion();
+    Vec2 nearestPage(Vec2 o) const;
     void startFling();
     void startAnimation(Vec2 to, float seconds);
     void updateIndicators();

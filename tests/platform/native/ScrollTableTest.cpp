@@ -5,6 +5,7 @@
 
 #include "platform/ControlTestScene.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Layer.h"
 #include "platform/engine/TouchDispatcher.h"
 #include "platform/native/YRTableView.h"
 
@@ -99,7 +100,12 @@ TEST_F(ScrollFixture, DispatcherTouchesReachAVisibleViewOnly) {
         return 1;
     });
     t->setTableViewHandler([&](YRTableView*, YRTableViewCell*, float, float) { ++taps; });
-    scene->addChild(t);
+    // Under a view's swallowing root layer (-127), as in every screen.
+    auto view = Layer::create();
+    view->registerScriptTouchHandler([](const std::string&, float, float) { return true; }, false,
+                                     -127, true);
+    scene->addChild(view);
+    view->addChild(t);
     t->reloadData();
     auto& d = Director::getInstance().touchDispatcher();
     d.tap({10, 90});
@@ -113,9 +119,30 @@ TEST_F(ScrollFixture, DispatcherTouchesReachAVisibleViewOnly) {
     EXPECT_EQ(taps, 1);
     t->setTouchEnabled(true);
     t->removeFromParentAndCleanup(false);
-    scene->addChild(t);  // attached again: asked again
+    view->addChild(t);  // attached again: asked again
     d.tap({10, 90});
     EXPECT_EQ(taps, 2);
+}
+
+TEST_F(ScrollFixture, PagingSettlesOnWholePages) {
+    auto v = YRScrollView::create({100, 50});
+    v->setDirection(kYRScrollViewDirectionHorizontal);
+    v->setContentSize({400, 50});
+    v->setPageEnable(true);
+    scene->addChild(v);
+    drag(*v, {90, 25}, {30, 25}, 6);  // 60 of 100 to the left: the next page
+    Director::getInstance().advance(1);
+    EXPECT_FLOAT_EQ(v->getContentOffset().x, -100);
+    drag(*v, {90, 25}, {60, 25}, 6);  // 30: back to the same page
+    Director::getInstance().advance(1);
+    EXPECT_FLOAT_EQ(v->getContentOffset().x, -100);
+    v->setPageEnable(false);  // a held drag stays where it was let go
+    ASSERT_TRUE(v->onTouchBegan({90, 25}));
+    v->onTouchMoved({60, 25});
+    Director::getInstance().advance(0.5);
+    v->onTouchEnded({60, 25});
+    Director::getInstance().advance(1);
+    EXPECT_FLOAT_EQ(v->getContentOffset().x, -130);
 }
 
 TEST_F(ScrollFixture, OverDragBouncesBackAndFlingStaysInRange) {
