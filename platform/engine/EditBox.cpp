@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/DesktopHost.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
 
@@ -14,6 +15,17 @@ constexpr float kPadding = 8;
 EditBox* g_focused = nullptr;
 int g_watch = -1;
 std::function<void(bool, EditBox*)> g_hook;
+
+// The window's keyboard goes to the box being edited.
+void installHostTextInput() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& in = hostTextInput();
+    in.text = [](const std::string& s) { EditBox::insertText(s); };
+    in.backspace = [] { EditBox::deleteBackward(); };
+    in.enter = [] { EditBox::sendReturn(); };
+}
 
 }  // namespace
 
@@ -29,6 +41,7 @@ EditBox::Ptr EditBox::create(Size size, Scale9Sprite::Ptr normal, Scale9Sprite::
 EditBox::EditBox(Size size, Scale9Sprite::Ptr normal, Scale9Sprite::Ptr pressed,
                  Scale9Sprite::Ptr disabled)
     : normal_(std::move(normal)), pressed_(std::move(pressed)), disabled_(std::move(disabled)) {
+    installHostTextInput();
     Node::setAnchorPoint({0.5f, 0.5f});
     for (auto* bg : {&normal_, &pressed_, &disabled_})
         if (*bg) {

@@ -5,6 +5,7 @@
 
 #include "platform/ControlTestScene.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/DesktopHost.h"
 #include "platform/engine/EditBox.h"
 #include "platform/engine/TouchDispatcher.h"
 
@@ -42,9 +43,9 @@ TEST_F(EditBoxTest, TapEditsTypedTextAndReturnEnds) {
     ASSERT_TRUE(b->isEditing());
     EXPECT_TRUE(EditBox::insertText("ab"));
     EXPECT_TRUE(EditBox::deleteBackward());
-    EXPECT_TRUE(EditBox::insertText("c\n"));
+    hostTextInput().text("c\n");  // as the window's text events bring it
     b->setText("by code");  // no "changed" for text set by code
-    EXPECT_TRUE(EditBox::sendReturn());
+    hostTextInput().enter();  // the window's return key
     EXPECT_FALSE(b->isEditing());
     EXPECT_EQ(events, (std::vector<std::string>{"began:", "changed:ab", "changed:a",
                                                 "changed:ac", "ended:by code", "return:by code"}));
