@@ -120,7 +120,10 @@ void SdlRenderer::drawTexture(const TextureDraw& d) {
         int flip = SDL_FLIP_NONE;
         if (d.flipX != (t.a < 0)) flip |= SDL_FLIP_HORIZONTAL;
         if (d.flipY != (t.d < 0)) flip |= SDL_FLIP_VERTICAL;
-        SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(r_, tex, &src, &dst);
+        else
+            SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
         return;
     }
     // Rotated or skewed: two textured triangles.
