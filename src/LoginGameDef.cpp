@@ -9,10 +9,33 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
+#include "platform/native/VisibleRect.h"
 #include "src/utils/helper.h"
 #include "src/utils/stringUtils.h"
 
 const std::map<int, std::string> EditionLoadingBg = {};
+
+namespace {
+MessageBoxMaker& messageBoxMaker() {
+    static MessageBoxMaker maker;
+    return maker;
+}
+}  // namespace
+
+void setMessageBoxMaker(MessageBoxMaker maker) { messageBoxMaker() = std::move(maker); }
+
+std::shared_ptr<MessageBox> showMsgBox(const std::optional<std::string>& text, std::optional<int> buttonSet) {
+    if (!text) return nullptr;
+    if (!messageBoxMaker()) {
+        yr::log("showMsgBox: no message box yet: " + *text);
+        return nullptr;
+    }
+    return messageBoxMaker()(*text, buttonSet);
+}
+
+void G_setScale(const yr::Node::Ptr& node) {
+    if (node) node->setScale(yr::VisibleRect::YRGetScale());
+}
 
 std::optional<int> TransToProfessionAndGender(std::optional<int> profession, std::optional<int> gender) {
     if (!profession || !gender) return std::nullopt;

@@ -76,6 +76,20 @@ namespace Vip_Level {
 inline constexpr int NOTVIP = 0, VIP_TONG = 1, VIP_YING = 2, VIP_JIN = 3;
 }
 
+class MessageBox;  // the UI framework's message box
+
+// Opens a new modal message box on the dialog layer with the text and the button set (ID_OK of
+// E_MSG_BT_ID when none is given) and returns it; no text opens nothing. The UI framework
+// registers how a box is made (setMessageBoxMaker); before that nothing opens (logged).
+std::shared_ptr<MessageBox> showMsgBox(const std::optional<std::string>& text,
+                                       std::optional<int> buttonSet = std::nullopt);
+using MessageBoxMaker = std::function<std::shared_ptr<MessageBox>(const std::string& text,
+                                                                  std::optional<int> buttonSet)>;
+void setMessageBoxMaker(MessageBoxMaker maker);
+
+// Sets the node's scale to the device UI scale; nothing for no node.
+void G_setScale(const yr::Node::Ptr& node);
+
 // Profession-and-gender id: (profession - 1) * 2 + gender for professions 1-3 and genders 1-2,
 // ePlayerNULL for other pairs, nothing when either is missing.
 std::optional<int> TransToProfessionAndGender(std::optional<int> profession, std::optional<int> gender);

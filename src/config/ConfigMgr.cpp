@@ -1,6 +1,7 @@
 #include "src/config/ConfigMgr.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SpriteFrameCache.h"
 #include "src/LoginGameDef.h"
 #include "src/common/GameError.h"
 
@@ -51,7 +52,10 @@ FramePath ConfigMgr::doCheckPlist(const yr::Value& name) {
     FramePath out{name.asString(), std::nullopt};
     auto it = Config::UIImage.find(out.name);
     if (it != Config::UIImage.end()) {
-        if (atlasLoader()) atlasLoader()(it->second);
+        if (atlasLoader())
+            atlasLoader()(it->second);
+        else
+            yr::SpriteFrameCache::getInstance().addSpriteFramesWithFile(it->second);
         out.atlas = it->second;
     }
     return out;

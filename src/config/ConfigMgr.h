@@ -22,8 +22,8 @@ public:
     ConfigMgr();
     static ConfigMgr* Instance;
 
-    // Adds every frame of an atlas description to the sprite-frame cache. Set by the host when
-    // the frame cache exists; without it atlases are only named, not loaded.
+    // What adds every frame of an atlas description to the sprite-frame cache (tests put a
+    // recorder here; unset, the engine's sprite-frame cache does it).
     using AtlasLoader = std::function<void(const std::string& plist)>;
     static void setAtlasLoader(AtlasLoader loader);
 
