@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/engine/CallbackGuard.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -84,6 +85,7 @@ void loadTexts() {
 }
 
 bool run() {
+    yr::setCallbackErrorHandler([](const std::string& what) { __G__TRACKBACK__(what); });
     loadTexts();
     Flags::_DEBUG_EXTEND = false;
     installNilChildGuard();

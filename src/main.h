@@ -30,7 +30,7 @@ struct Hooks {
 Hooks& hooks();
 Hooks defaultHooks();
 
-// Loading the entry: the login texts (neutral ones from texts/login_words_neutral.json through
+// Loading the entry: errors leaving engine callbacks go to __G__TRACKBACK__; the login texts (neutral ones from texts/login_words_neutral.json through
 // the file search paths), _DEBUG_EXTEND = false, the nil-child guard, then main() under the
 // protected call whose handler is __G__TRACKBACK__. False when start-up raised an error.
 bool run();

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/engine/CallbackGuard.h"
+
 namespace yr {
 
 MainThreadQueue& MainThreadQueue::instance() {
@@ -23,7 +25,7 @@ size_t MainThreadQueue::drain() {
         std::lock_guard<std::mutex> lock(mu_);
         batch.swap(q_);
     }
-    for (auto& fn : batch) fn();
+    for (auto& fn : batch) guardCallback(fn);
     return batch.size();
 }
 

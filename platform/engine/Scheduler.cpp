@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/CallbackGuard.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Node.h"
 
@@ -74,7 +75,7 @@ void Scheduler::fire(const std::shared_ptr<Timer>& t, int64_t dtMicros) {
     if (t->once) t->removed = true;
     // Keep the callback alive while it runs, even if it unschedules itself.
     auto keep = t;
-    keep->fn(static_cast<float>(dtMicros) / 1e6f);
+    guardCallback([&] { keep->fn(static_cast<float>(dtMicros) / 1e6f); });
 }
 
 void Scheduler::sweep() {

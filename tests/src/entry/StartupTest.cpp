@@ -7,6 +7,8 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/CallbackGuard.h"
 #include "platform/native/HttpTools.h"
 #include "platform/native/YRGameConfig.h"
 #include "platform/native/YRGamePresenter.h"
@@ -215,6 +217,23 @@ TEST_F(StartupTest, NilChildGuardLogsTwoErrorLines) {
     EXPECT_EQ(log.lines()[1].rfind("[ERROR]  stack traceback:", 0), 0u);
     EXPECT_EQ(n->getChildrenCount(), 0u);
     yr::setNilChildHandler(nullptr);
+}
+
+TEST_F(StartupTest, ErrorsLeavingTimersAndQueuedWorkAreLoggedAndTheFrameGoesOn) {
+    Entry::run();
+    auto& sched = yr::Director::getInstance().scheduler();
+    int later = 0;
+    sched.scheduleOnce([] { raiseError("error. getFontSizeByName(name): did not find the size"); }, 0);
+    sched.schedule([&](float) { ++later; }, 0);
+    yr::MainThreadQueue::instance().post([] { throw GameError("reply handler failed"); });
+    yr::LogCapture log;
+    EXPECT_NO_THROW(yr::Director::getInstance().advance(1.0 / 60));
+    EXPECT_TRUE(log.contains("ERROR: error. getFontSizeByName(name): did not find the size"));
+    EXPECT_TRUE(log.contains("ERROR: reply handler failed"));
+    EXPECT_EQ(later, 1);
+    yr::Director::getInstance().advance(1.0 / 60);
+    EXPECT_EQ(later, 2);
+    yr::setCallbackErrorHandler(nullptr);
 }
 
 TEST_F(StartupTest, RobotIsMadeOnlyWhenItsDataFileExists) {
