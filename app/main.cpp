@@ -37,16 +37,9 @@ bool writableTarget(const std::string& path) {
            !std::filesystem::is_directory(path, ec);
 }
 
-// What the client runs once it is up: with a build configuration, the system's start-up (the
-// app's assets found through the file search paths); without one, nothing of the system can
-// start and the platform's own start scene is shown.
-bool g_haveConfig = false;
-
+// What the client runs once it is up: the system's start-up, with the app's assets found
+// through the file search paths.
 void entry() {
-    if (!g_haveConfig) {
-        yr::Director::getInstance().runWithScene(app::makeStartScene());
-        return;
-    }
     std::error_code ec;
     if (std::filesystem::is_directory(LOGIN_ASSETS_DIR, ec))
         yr::FileUtils::getInstance().addSearchPath(LOGIN_ASSETS_DIR);
@@ -66,7 +59,6 @@ int main(int argc, char** argv) {
     if (!o.configPath.empty()) {
         if (!readable(o.configPath)) return usageError("cannot read config file " + o.configPath);
         if (auto err = YRGameConfig::getInstance()->loadFile(o.configPath)) return usageError(*err);
-        g_haveConfig = true;
     }
     if (!o.screenshotPath.empty() && !writableTarget(o.screenshotPath))
         return usageError("cannot write screenshot file " + o.screenshotPath);
