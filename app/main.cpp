@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StartScene.h"
 #include "platform/engine/DesktopHost.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
