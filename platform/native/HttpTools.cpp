@@ -28,6 +28,7 @@ struct Request {
     bool tooBig = false;
     char error[CURL_ERROR_SIZE] = {};
     CURL* easy = nullptr;
+    HttpTools::ReplyCallback onReply;  // set: a request of the native layer, not for callback_
 };
 
 size_t onBody(char* data, size_t size, size_t n, void* user) {
@@ -44,7 +45,7 @@ size_t onBody(char* data, size_t size, size_t n, void* user) {
 }  // namespace
 
 struct HttpTools::Worker {
-    using Post = std::function<void(int, std::string, std::string)>;
+    using Post = std::function<void(int, Request&)>;
     explicit Worker(Post p) : post(std::move(p)) {
         multi = curl_multi_init();
         // Like a browser: a few connections per server; further requests wait their turn.
@@ -117,7 +118,7 @@ void HttpTools::Worker::finish(Request& r, CURLcode result) {
     long status = 0;
     if (r.easy) curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
     if (result == CURLE_OK && !r.tooBig && status > 0) {
-        post(int(status), std::move(r.tag), std::move(r.body));
+        post(int(status), r);
         return;
     }
     std::string why = r.tooBig || result == CURLE_FILESIZE_EXCEEDED
@@ -126,7 +127,8 @@ void HttpTools::Worker::finish(Request& r, CURLcode result) {
                                    : std::string(curl_easy_strerror(result));
     yr::log("HttpTools: tag=" + r.tag + " url=" + std::string(loggableUrl(r.url)) +
             " failed: " + why);
-    post(kNoReply, std::move(r.tag), {});
+    r.body.clear();
+    post(kNoReply, r);
 }
 
 void HttpTools::Worker::run() {
@@ -185,25 +187,24 @@ void HttpTools::destroyInstance() { instanceSlot().reset(); }
 
 HttpTools::HttpTools() {
     uint64_t serial = ++g_serial;
-    worker_ = std::make_unique<Worker>([serial](int status, std::string tag, std::string body) {
-        yr::MainThreadQueue::instance().post(
-            [serial, status, tag = std::move(tag), body = std::move(body)]() mutable {
-                // A reply of a tool that was destroyed meanwhile is dropped.
-                auto& slot = instanceSlot();
-                if (slot && g_serial == serial) slot->deliver(status, std::move(tag), std::move(body));
-            });
+    worker_ = std::make_unique<Worker>([serial](int status, Request& r) {
+        yr::MainThreadQueue::instance().post([serial, status, tag = std::move(r.tag),
+                                              body = std::move(r.body),
+                                              onReply = std::move(r.onReply)]() mutable {
+            // A reply of a tool that was destroyed meanwhile is dropped.
+            auto& slot = instanceSlot();
+            if (!slot || g_serial != serial) return;
+            if (onReply)
+                onReply(status, tag, body);
+            else
+                slot->deliver(status, tag, body);
+        });
     });
 }
 
 HttpTools::~HttpTools() { worker_.reset(); }
 
-void HttpTools::deliver(int status, std::string tag, std::string body) {
-    if (auto own = ownReplies_.find(tag); own != ownReplies_.end()) {
-        ReplyCallback fn = std::move(own->second);
-        ownReplies_.erase(own);
-        if (fn) fn(status, tag, body);
-        return;
-    }
+void HttpTools::deliver(int status, const std::string& tag, const std::string& body) {
     ReplyCallback cb = callback_;
     if (cb) cb(status, tag, body);
 }
@@ -212,20 +213,23 @@ void HttpTools::setReplyCallback(ReplyCallback cb) { callback_ = std::move(cb); 
 
 void HttpTools::send(const std::string& url, int method, const std::string& tag,
                      const char* userData, size_t length) {
+    submit(url, method, tag, userData, length, nullptr);
+}
+
+void HttpTools::sendWithReply(const std::string& url, int method, ReplyCallback onReply) {
+    submit(url, method, "native", nullptr, 0, std::move(onReply));
+}
+
+void HttpTools::submit(const std::string& url, int method, const std::string& tag,
+                       const char* userData, size_t length, ReplyCallback onReply) {
     auto r = std::make_unique<Request>();
     r->url = url;
     r->tag = tag;
     r->method = method;
     if (userData && length > 0) r->postBody.assign(userData, length);
     r->settings = settings();
+    r->onReply = std::move(onReply);
     worker_->push(std::move(r));
-}
-
-void HttpTools::sendWithReply(const std::string& url, int method, ReplyCallback onReply) {
-    // A control character no request tag of the system holds.
-    std::string tag = "\x01own-" + std::to_string(++nextOwnTag_);
-    ownReplies_[tag] = std::move(onReply);
-    send(url, method, tag);
 }
 
 void HttpTools::setSettings(const Settings& s) {

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,7 +45,8 @@ public:
               const char* userData = nullptr, size_t length = 0);
 
     // A request of the native layer itself (the stand-in login SDK): same worker and rules, but
-    // its reply goes to onReply, on the main thread, never to the registered callback.
+    // its reply goes to onReply (with the tag "native"), on the main thread, never to the
+    // registered callback.
     void sendWithReply(const std::string& url, int method, ReplyCallback onReply);
 
     // Applies to requests sent after the call.
@@ -63,11 +63,11 @@ public:
 private:
     struct Worker;
     HttpTools();
-    void deliver(int status, std::string tag, std::string body);
+    void submit(const std::string& url, int method, const std::string& tag,
+                const char* userData, size_t length, ReplyCallback onReply);
+    void deliver(int status, const std::string& tag, const std::string& body);
 
     ReplyCallback callback_;
-    std::map<std::string, ReplyCallback> ownReplies_;  // by private tag, main thread only
-    uint64_t nextOwnTag_ = 0;
     mutable std::mutex settingsMu_;
     Settings settings_;
     std::unique_ptr<Worker> worker_;

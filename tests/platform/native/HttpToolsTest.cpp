@@ -139,7 +139,7 @@ TEST_F(HttpToolsTest, StatusAndBodyTheCallbackGets) {
     for (const auto& c : cases) EXPECT_EQ(replies[c.tag], c.want) << c.tag;
 }
 
-TEST_F(HttpToolsTest, PostBodyAndRepliesToANewCallback) {
+TEST_F(HttpToolsTest, PostBodyAndWhereRepliesGo) {
     const char data[] = "k=v";
     http->send(url("/ok?a=x"), kTypePost, "first", data, 3);
     ASSERT_TRUE(pumpUntil([&] { return replies.count("first"); }));
@@ -152,6 +152,17 @@ TEST_F(HttpToolsTest, PostBodyAndRepliesToANewCallback) {
     ASSERT_TRUE(pumpUntil([&] { return !second.empty(); }));
     EXPECT_EQ(second, std::vector<std::string>{"second"});
     EXPECT_FALSE(replies.count("second"));
+
+    // A request of the native layer itself answers its own function only.
+    std::vector<Reply> own;
+    http->sendWithReply(url("/missing"), kTypeGet, [&](int status, const std::string&,
+                                                        const std::string& body) {
+        own.push_back({status, body});
+    });
+    EXPECT_TRUE(own.empty());
+    ASSERT_TRUE(pumpUntil([&] { return !own.empty(); }));
+    EXPECT_EQ(own, std::vector<Reply>{(Reply{404, "nope"})});
+    EXPECT_EQ(second.size(), 1u);
 }
 
 TEST_F(HttpToolsTest, FailureLogShowsTheUrlWithoutItsQuery) {
