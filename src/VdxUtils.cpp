@@ -8,6 +8,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/native/FileWorker.h"
+#include "platform/native/PackageCopy.h"
 #include "platform/native/YRGameHelper.h"
 #include "platform/native/YRPackageManager.h"
 #include "platform/native/YRScriptManager.h"
@@ -214,7 +215,7 @@ void copyResource(CopyCallback callback) {
         std::string to = storageFile(name);
         auto error = std::make_shared<std::string>();
         yr::FileWorker::instance().run(
-            [from, to, error] { *error = yr::copyFileAtomic(from, to); },
+            [from, to, error] { *error = yr::copyPackageFile(from, to); },
             [state, error, name, needed, freeBytes] {
                 if (!error->empty()) {
                     yr::log("copyResource: " + name + " failed: " + *error);

@@ -565,8 +565,10 @@ std::optional<std::string> Reader::readEntry(const Entry& e, std::string* error)
     }
     std::string data;
     if (e.compression == Compression::Zstd) {
+        // The frame must declare the index's size, and no frame expands beyond what zstd can
+        // reach from its stored size: nothing is allocated on a lying header's word.
         unsigned long long declared = ZSTD_getFrameContentSize(stored->data(), stored->size());
-        if (declared != ZSTD_CONTENTSIZE_UNKNOWN && declared != e.size) {
+        if (declared != e.size || e.size / 65536 > stored->size()) {
             fail(error, "entry " + e.path + " declares another size");
             return std::nullopt;
         }

@@ -36,13 +36,20 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Hands written blocks to a second thread that hashes and writes them, so receiving, hashing
-// and writing overlap.
+// Hands received blocks to two threads, one hashing and one writing, so that receiving,
+// hashing and writing overlap. Write-back of the file starts as it grows, so the final fsync has
+// little left to do.
 class FileSink {
 public:
     explicit FileSink(int fd) : fd_(fd), md_(EVP_MD_CTX_new()) {
         EVP_DigestInit_ex(md_, EVP_md5(), nullptr);
-        thread_ = std::thread([this] { loop(); });
+        hasher_ = std::thread([this] { consume(hashQ_, [this](const std::string& b) {
+            EVP_DigestUpdate(md_, b.data(), b.size());
+            return true;
+        }); });
+        writer_ = std::thread([this] { consume(writeQ_, [this](const std::string& b) {
+            return writeBlock(b);
+        }); });
     }
     ~FileSink() {
         finish();
@@ -51,22 +58,31 @@ public:
     // False once a write has failed.
     bool push(const char* p, size_t n) {
         std::unique_lock<std::mutex> lock(mu_);
-        cv_.wait(lock, [&] { return queued_ < kMaxQueued || failed_; });
         if (failed_) return false;
-        if (cur_.size() + n > kBlock && !cur_.empty()) flushLocked();
-        cur_.append(p, n);
-        if (cur_.size() >= kBlock) flushLocked();
+        if (!cur_) {
+            cur_ = std::make_shared<std::string>();
+            cur_->reserve(kBlock);
+        }
+        cur_->append(p, n);
+        if (cur_->size() >= kBlock) {
+            cv_.wait(lock, [&] {
+                return (hashQ_.size() < kMaxQueued && writeQ_.size() < kMaxQueued) || failed_;
+            });
+            if (failed_) return false;
+            flushLocked();
+        }
         return true;
     }
     // Waits for every block; false when a write failed.
     bool finish() {
         std::unique_lock<std::mutex> lock(mu_);
         if (!done_) {
-            if (!cur_.empty()) flushLocked();
+            if (cur_ && !cur_->empty()) flushLocked();
             done_ = true;
             cv_.notify_all();
             lock.unlock();
-            if (thread_.joinable()) thread_.join();
+            if (hasher_.joinable()) hasher_.join();
+            if (writer_.joinable()) writer_.join();
             lock.lock();
         }
         return !failed_;
@@ -86,59 +102,67 @@ public:
     }
 
 private:
+    using Block = std::shared_ptr<const std::string>;
     static constexpr size_t kBlock = 1 << 20;
-    static constexpr size_t kMaxQueued = 8;
+    static constexpr size_t kMaxQueued = 16;
+    static constexpr off_t kSyncStep = 32 << 20;
+
     void flushLocked() {
-        blocks_.push_back(std::move(cur_));
-        cur_.clear();
-        cur_.reserve(kBlock);
-        ++queued_;
+        Block b = std::move(cur_);
+        cur_.reset();
+        hashQ_.push_back(b);
+        writeQ_.push_back(b);
         cv_.notify_all();
     }
-    void loop() {
+    template <typename Fn>
+    void consume(std::deque<Block>& q, Fn fn) {
         while (true) {
-            std::string block;
+            Block b;
             {
                 std::unique_lock<std::mutex> lock(mu_);
-                cv_.wait(lock, [&] { return !blocks_.empty() || done_; });
-                if (blocks_.empty()) return;
-                block = std::move(blocks_.front());
-                blocks_.pop_front();
+                cv_.wait(lock, [&] { return !q.empty() || done_ || failed_; });
+                if (q.empty() || failed_) return;
+                b = q.front();
             }
-            bool ok = !failed_;
-            if (ok) {
-                EVP_DigestUpdate(md_, block.data(), block.size());
-                const char* p = block.data();
-                size_t n = block.size();
-                while (n > 0) {
-                    ssize_t w = ::write(fd_, p, n);
-                    if (w < 0 && errno == EINTR) continue;
-                    if (w <= 0) {
-                        errno_ = w < 0 ? errno : ENOSPC;
-                        ok = false;
-                        break;
-                    }
-                    p += w;
-                    n -= static_cast<size_t>(w);
-                }
-            }
+            bool ok = fn(*b);
             std::lock_guard<std::mutex> lock(mu_);
+            q.pop_front();
             if (!ok) failed_ = true;
-            --queued_;
             cv_.notify_all();
         }
     }
+    bool writeBlock(const std::string& block) {
+        const char* p = block.data();
+        size_t n = block.size();
+        while (n > 0) {
+            ssize_t w = ::write(fd_, p, n);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                errno_ = w < 0 ? errno : ENOSPC;
+                return false;
+            }
+            p += w;
+            n -= static_cast<size_t>(w);
+        }
+        written_ += static_cast<off_t>(block.size());
+        if (written_ - synced_ >= kSyncStep) {
+            ::sync_file_range(fd_, synced_, written_ - synced_, SYNC_FILE_RANGE_WRITE);
+            synced_ = written_;
+        }
+        return true;
+    }
+
     int fd_;
     EVP_MD_CTX* md_;
-    std::thread thread_;
+    std::thread hasher_, writer_;
     std::mutex mu_;
     std::condition_variable cv_;
-    std::deque<std::string> blocks_;
-    std::string cur_;
-    size_t queued_ = 0;
+    std::deque<Block> hashQ_, writeQ_;
+    std::shared_ptr<std::string> cur_;
     bool done_ = false;
     bool failed_ = false;
     int errno_ = 0;
+    off_t written_ = 0, synced_ = 0;
 };
 
 struct Transfer {
