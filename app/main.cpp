@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/StartScene.h"
 #include "platform/engine/DesktopHost.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
