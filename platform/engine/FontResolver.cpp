@@ -65,7 +65,10 @@ FontResolver::FontResolver() {
     if (!TTF_WasInit() && TTF_Init() != 0) log(std::string("[ERROR] fonts: ") + TTF_GetError());
 }
 
-FontResolver::~FontResolver() { closeAll(); }
+FontResolver::~FontResolver() {
+    closeAll();
+    FcFini();  // releases fontconfig's global configuration (else reported as a leak)
+}
 
 void FontResolver::closeAll() {
     if (TTF_WasInit())
