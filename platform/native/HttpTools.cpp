@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/native/YRGameConfig.h"
 
 namespace {
 
@@ -186,6 +187,11 @@ HttpTools* HttpTools::getInstance() {
 void HttpTools::destroyInstance() { instanceSlot().reset(); }
 
 HttpTools::HttpTools() {
+    // The timeouts of the build configuration (its defaults when none was loaded).
+    const YRGameConfig* cfg = YRGameConfig::getInstance();
+    if (cfg->getHttpConnectTimeoutSec() > 0)
+        settings_.connectTimeoutMs = cfg->getHttpConnectTimeoutSec() * 1000L;
+    if (cfg->getHttpTimeoutSec() > 0) settings_.totalTimeoutMs = cfg->getHttpTimeoutSec() * 1000L;
     uint64_t serial = ++g_serial;
     worker_ = std::make_unique<Worker>([serial](int status, Request& r) {
         yr::MainThreadQueue::instance().post([serial, status, tag = std::move(r.tag),

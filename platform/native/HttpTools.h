@@ -49,7 +49,8 @@ public:
     // registered callback.
     void sendWithReply(const std::string& url, int method, ReplyCallback onReply);
 
-    // Applies to requests sent after the call.
+    // A new tool takes its timeouts from the build configuration (httpConnectTimeout,
+    // httpTimeout). Applies to requests sent after the call.
     void setSettings(const Settings& s);
     Settings settings() const;
 

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/native/HttpTools.h"
+#include "platform/native/YRGameConfig.h"
 #include "tests/platform/native/LoopbackServer.h"
 
 namespace {
@@ -175,7 +176,7 @@ TEST_F(HttpToolsTest, FailureLogShowsTheUrlWithoutItsQuery) {
     EXPECT_FALSE(logs.contains("sign="));
 }
 
-TEST_F(HttpToolsTest, DestroyDropsRepliesInFlight) {
+TEST_F(HttpToolsTest, DestroyDropsRepliesInFlightAndANewToolReadsTheConfig) {
     http->send(url("/ok"), kTypeGet, "late");
     http->send(url("/hang"), kTypeGet, "hanging");
     HttpTools::destroyInstance();  // joins the worker, even with a request hanging
@@ -183,7 +184,19 @@ TEST_F(HttpToolsTest, DestroyDropsRepliesInFlight) {
     EXPECT_TRUE(replies.empty());
     HttpTools* again = HttpTools::getInstance();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->settings().totalTimeoutMs, HttpTools::Settings{}.totalTimeoutMs);
+    EXPECT_EQ(again->settings().totalTimeoutMs, 30'000);
+
+    // A new tool takes the timeouts of the build configuration.
+    GameConfigData cfg;
+    cfg.httpConnectTimeoutSec = 3;
+    cfg.httpTimeoutSec = 7;
+    YRGameConfig::getInstance()->setData(cfg);
+    HttpTools::destroyInstance();
+    HttpTools::Settings s = HttpTools::getInstance()->settings();
+    YRGameConfig::getInstance()->setData({});
+    EXPECT_EQ(s.connectTimeoutMs, 3000);
+    EXPECT_EQ(s.totalTimeoutMs, 7000);
+    EXPECT_EQ(s.maxBodyBytes, size_t(16) << 20);
 }
 
 }  // namespace
