@@ -9,7 +9,9 @@
 
 namespace yr {
 
-ControlTouch::~ControlTouch() { detach(); }
+ControlTouch::~ControlTouch() {
+    if (handle_ != kNoTouchHandler) Director::getInstance().touchDispatcher().removeHandler(handle_);
+}
 
 void ControlTouch::setPhases(Node* owner, Phases phases) {
     owner_ = owner;

@@ -84,6 +84,11 @@ TEST_F(ControlsDrawTest, RichLabelAndPasswordBoxDrawGlyphs) {
     for (int y = 20; y < 60; ++y)
         for (int x = 10; x < 160; ++x) boxInk += !isBg(x, y);
     EXPECT_GT(labelInk, 40);
+    // Drawn again from the cached pictures: nothing is rasterised per frame.
+    uint64_t rasterised = textRasterizations();
+    draw();
+    draw();
+    EXPECT_EQ(textRasterizations(), rasterised);
     EXPECT_GT(boxInk, 20);
     EXPECT_GT(label->getContentSize().width, 30);
 }

@@ -296,6 +296,17 @@ TEST_F(ScrollFixture, RowsOfTheirOwnSizeStackFromTheTop) {
     EXPECT_EQ(t->cellAtIndex(1)->getPositionY(), 30);
     EXPECT_EQ(t->cellAtIndex(2)->getPositionY(), 0);
     EXPECT_FLOAT_EQ(t->rowOffset(2), 30);
+    // Horizontal: rows run from the left.
+    t->setDirection(kYRScrollViewDirectionHorizontal);
+    t->reloadData();
+    EXPECT_EQ(t->getContainerSize(), Size(150, 100));
+    EXPECT_EQ(t->getContentOffset(), Vec2(0, 0));
+    ASSERT_TRUE(t->cellAtIndex(0));
+    EXPECT_FALSE(t->cellAtIndex(1));  // the view is one row wide
+    t->scroll2Cell(2, false);
+    EXPECT_EQ(t->getContentOffset(), Vec2(-100, 0));
+    ASSERT_TRUE(t->cellAtIndex(2));
+    EXPECT_EQ(t->cellAtIndex(2)->getPosition(), Vec2(100, 0));
 }
 
 }  // namespace
