@@ -8,6 +8,7 @@
 #include "platform/engine/TouchDispatcher.h"
 #include "platform/native/YRBagGridBox.h"
 #include "platform/native/YRCheckBox.h"
+#include "platform/native/YRControlFactory.h"
 #include "platform/native/YRControlSlider.h"
 #include "platform/native/YRJoyRocker.h"
 #include "platform/native/YRLabel.h"
@@ -79,6 +80,12 @@ TEST_F(ControlsTest, RichLabelCallsTheHandlerForATapOnALinkOnly) {
     EXPECT_EQ(r->plainText(), "<a data='x'>hi</a>");
     r->clearAll();
     EXPECT_EQ(r->getContentSize(), Size(0, 0));
+    // The factory's kind "RichLabel" gives the same control.
+    auto made = std::dynamic_pointer_cast<YRRichLabel>(YRControlFactory::create("RichLabel"));
+    ASSERT_TRUE(made);
+    made->appendFormatText("<font size='18'>x</font>");
+    EXPECT_EQ(made->plainText(), "x");
+    EXPECT_EQ(YRControlFactory::create("NoSuchKind"), nullptr);
 }
 
 TEST_F(ControlsTest, RichLabelWrapsAtItsDimensionsAndUsesTheDefaultSize) {
