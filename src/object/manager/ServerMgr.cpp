@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string text(const yr::Value& v) { return ServerObject::textOf(v); }
+std::string text(const yr::Value& v) { return v.isNil() ? std::string() : v.toString(); }
 
 // Maintenance: state -1, 0 or 1 (numbers only).
 bool inMaintenance(const yr::Value& state) {
@@ -30,8 +30,7 @@ bool ServerMgr::parseData(std::string_view replyBody) {
     ServerListReply& r = *parsed.reply;
     clear();
     serverList_.reserve(r.servers.size());
-    for (auto& e : r.servers) {
-        auto obj = std::make_shared<ServerObject>(std::move(e));
+    for (auto& obj : r.servers) {
         if (obj->isRecommended()) recommendServerList_.push_back(obj);
         serverList_.push_back(std::move(obj));
     }
@@ -56,14 +55,14 @@ void ServerMgr::clear() {
 ServerMgr::ServerPtr ServerMgr::getServerById(const yr::Value& id) const {
     if (!id.isString()) return nullptr;
     for (const auto& s : serverList_)
-        if (!s->getServerId().isNil() && s->idText() == id.asString()) return s;
+        if (s->textFormEquals(ServerKey::id, id.asString())) return s;
     return nullptr;
 }
 
 ServerMgr::ServerPtr ServerMgr::getServer(std::string_view ip, std::string_view portText) const {
     for (const auto& s : serverList_)
-        if (s->getServerIp().isString() && s->getServerIp().asString() == ip &&
-            !s->getServerPort().isNil() && s->portText() == portText)
+        if (s->fields()[static_cast<size_t>(ServerKey::ip)].kind == ServerField::Text &&
+            s->textFormEquals(ServerKey::ip, ip) && s->textFormEquals(ServerKey::port, portText))
             return s;
     return nullptr;
 }
@@ -71,13 +70,13 @@ ServerMgr::ServerPtr ServerMgr::getServer(std::string_view ip, std::string_view 
 ServerMgr::ServerPtr ServerMgr::getServerByShowOrder(const yr::Value& n) const {
     if (!n.isNumber()) return nullptr;
     for (const auto& s : serverList_)
-        if (s->getShowOrders() == n) return s;
+        if (s->numberIs(ServerKey::showOrders, n.asReal())) return s;
     return nullptr;
 }
 
 ServerMgr::ServerPtr ServerMgr::getCanUseServer() const {
     for (const auto& s : serverList_)
-        if (s->getServerState().isNumber() && s->getServerState().asReal() >= 2) return s;
+        if (s->isNumber(ServerKey::state) && s->number(ServerKey::state) >= 2) return s;
     return nullptr;
 }
 

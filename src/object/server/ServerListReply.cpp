@@ -13,6 +13,45 @@ namespace {
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 
+// One value into a compact field; texts are appended to the reply's text buffer.
+ServerField toField(const element& e, std::string& texts) {
+    ServerField f;
+    switch (e.type()) {
+        case element_type::INT64: f.kind = ServerField::Int, f.i = e.get_int64().value_unsafe(); break;
+        case element_type::UINT64: {
+            uint64_t u = e.get_uint64().value_unsafe();
+            if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                f.kind = ServerField::Int, f.i = static_cast<int64_t>(u);
+            else
+                f.kind = ServerField::Real, f.d = static_cast<double>(u);
+            break;
+        }
+        case element_type::DOUBLE: f.kind = ServerField::Real, f.d = e.get_double().value_unsafe(); break;
+        case element_type::STRING: {
+            std::string_view t = e.get_string().value_unsafe();
+            f.kind = ServerField::Text;
+            f.off = texts.size();
+            f.len = static_cast<uint32_t>(t.size());
+            texts.append(t);
+            break;
+        }
+        case element_type::BOOL: f.kind = ServerField::Bool, f.b = e.get_bool().value_unsafe(); break;
+        default: break;  // null, arrays and objects carry nothing we read
+    }
+    return f;
+}
+
+void refuseUrl(std::string_view key) {
+    yr::log("ServerMgr: " + std::string(key) + " refused, not an http(s) address");
+}
+
+ServerField urlField(const element& e, std::string_view key, std::string& texts) {
+    std::string_view t;
+    if (!e.get(t) && isHttpUrl(t)) return toField(e, texts);
+    refuseUrl(key);
+    return {};
+}
+
 yr::Value toValue(const element& e) {
     switch (e.type()) {
         case element_type::INT64: return yr::Value(static_cast<long long>(int64_t(e)));
@@ -25,56 +64,64 @@ yr::Value toValue(const element& e) {
         case element_type::DOUBLE: return yr::Value(double(e));
         case element_type::STRING: return yr::Value(std::string_view(e));
         case element_type::BOOL: return yr::Value(bool(e));
-        default: return yr::Value();  // null, arrays and objects carry nothing we read
+        default: return yr::Value();
     }
 }
 
 yr::Value urlValue(const element& e, std::string_view key) {
-    yr::Value v = toValue(e);
-    if (v.isString() && isHttpUrl(v.asString())) return v;
-    yr::log("ServerMgr: " + std::string(key) + " refused, not an http(s) address");
+    std::string_view t;
+    if (!e.get(t) && isHttpUrl(t)) return yr::Value(t);
+    refuseUrl(key);
     return yr::Value();
 }
 
 // One entry's keys; unknown keys are ignored.
-void readEntry(const simdjson::dom::object& obj, ServerEntry& s) {
+void readEntry(const simdjson::dom::object& obj, ServerObject::Fields& f, std::string& texts) {
+    auto set = [&](ServerKey k, const element& v) { f[static_cast<size_t>(k)] = toField(v, texts); };
+    auto url = [&](ServerKey k, const element& v, std::string_view name) {
+        f[static_cast<size_t>(k)] = urlField(v, name, texts);
+    };
     for (auto field : obj) {
         std::string_view k = field.key;
         const element& v = field.value;
         switch (k.size() ? k[0] : 0) {
             case 'c':
-                if (k == "clientVer") s.clientVer = toValue(v);
-                else if (k == "clientMiniVer") s.clientMiniVer = toValue(v);
-                else if (k == "currentResourceVer") s.currentResourceVer = toValue(v);
-                else if (k == "currentMainVer") s.currentMainVer = toValue(v);
-                else if (k == "clientUpdateUrl") s.clientUpdateUrl = urlValue(v, k);
+                if (k == "clientVer") set(ServerKey::clientVer, v);
+                else if (k == "clientMiniVer") set(ServerKey::clientMiniVer, v);
+                else if (k == "currentResourceVer") set(ServerKey::currentResourceVer, v);
+                else if (k == "currentMainVer") set(ServerKey::currentMainVer, v);
+                else if (k == "clientUpdateUrl") url(ServerKey::clientUpdateUrl, v, k);
                 break;
             case 'i':
-                if (k == "id") s.id = toValue(v);
-                else if (k == "ip") s.ip = toValue(v);
-                else if (k == "isRecommend") s.isRecommend = toValue(v);
-                else if (k == "iosVer") s.iosVer = toValue(v);
-                else if (k == "iosMiniVer") s.iosMiniVer = toValue(v);
-                else if (k == "iosUpdateUrl") s.iosUpdateUrl = urlValue(v, k);
+                if (k == "id") set(ServerKey::id, v);
+                else if (k == "ip") set(ServerKey::ip, v);
+                else if (k == "isRecommend") set(ServerKey::isRecommend, v);
+                else if (k == "iosVer") set(ServerKey::iosVer, v);
+                else if (k == "iosMiniVer") set(ServerKey::iosMiniVer, v);
+                else if (k == "iosUpdateUrl") url(ServerKey::iosUpdateUrl, v, k);
                 break;
             case 'n':
-                if (k == "name") s.name = toValue(v);
+                if (k == "name") set(ServerKey::name, v);
                 break;
             case 'o':
-                if (k == "orders") s.orders = toValue(v);
+                if (k == "orders") set(ServerKey::orders, v);
                 break;
             case 'p':
-                if (k == "port") s.port = toValue(v);
+                if (k == "port") set(ServerKey::port, v);
                 break;
             case 's':
-                if (k == "state") s.state = toValue(v);
-                else if (k == "sign") s.sign = toValue(v);
-                else if (k == "startTime") s.startTime = toValue(v);
-                else if (k == "servicesUrl") s.servicesUrl = urlValue(v, k);
+                if (k == "state") set(ServerKey::state, v);
+                else if (k == "sign") set(ServerKey::sign, v);
+                else if (k == "startTime") set(ServerKey::startTime, v);
+                else if (k == "servicesUrl") url(ServerKey::servicesUrl, v, k);
                 break;
             default: break;
         }
     }
+}
+
+bool isNumberZero(const ServerField& f) {
+    return (f.kind == ServerField::Int && f.i == 0) || (f.kind == ServerField::Real && f.d == 0);
 }
 
 }  // namespace
@@ -100,7 +147,7 @@ ServerListParser::~ServerListParser() = default;
 ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
     if (impl_->buffer.size() < body.size() || impl_->buffer.size() > 4 * body.size() + 4096)
         impl_->buffer = simdjson::padded_string(body.size());
-    std::memcpy(impl_->buffer.data(), body.data(), body.size());
+    if (!body.empty()) std::memcpy(impl_->buffer.data(), body.data(), body.size());
     element root;
     if (auto err = impl_->parser.parse(impl_->buffer.data(), body.size(), false).get(root))
         return {std::nullopt, std::string("server list does not decode: ") +
@@ -129,7 +176,10 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
     if (!haveList || (!list.is_array() && !list.is_object()))
         return {std::nullopt, "server list has no serversList array or object"};
 
-    std::vector<ServerEntry> entries;
+    std::vector<std::shared_ptr<ServerObject>> entries;
+    auto texts = std::make_shared<std::string>();
+    std::shared_ptr<const std::string> shared = texts;
+    texts->reserve(body.size() / 4);
     size_t skipped = 0;
     auto take = [&](const element& e) {
         simdjson::dom::object obj;
@@ -137,10 +187,10 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
             ++skipped;
             return;
         }
-        ServerEntry s;
-        readEntry(obj, s);
-        if (!whitelist && s.state.isNumber() && s.state.asReal() == 0) return;
-        entries.push_back(std::move(s));
+        ServerObject::Fields f{};
+        readEntry(obj, f, *texts);
+        if (!whitelist && isNumberZero(f[static_cast<size_t>(ServerKey::state)])) return;
+        entries.push_back(std::make_shared<ServerObject>(f, shared));
     };
     if (list.is_array()) {
         simdjson::dom::array arr = list;
@@ -149,21 +199,41 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
     } else {
         for (auto field : simdjson::dom::object(list)) take(field.value);
     }
-    if (skipped) yr::log("ServerMgr: " + std::to_string(skipped) + " server entries are no object, skipped");
+    if (skipped)
+        yr::log("ServerMgr: " + std::to_string(skipped) + " server entries are no object, skipped");
 
     // Greatest orders first; ties keep the reply's order; no numeric orders: last.
+    struct Key {
+        bool numeric;
+        double orders;
+        uint32_t index;
+    };
+    std::vector<Key> order;
+    order.reserve(entries.size());
     size_t unordered = 0;
-    for (const auto& s : entries) unordered += !s.orders.isNumber();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ServerField& o = entries[i]->fields()[static_cast<size_t>(ServerKey::orders)];
+        const bool numeric = o.kind == ServerField::Int || o.kind == ServerField::Real;
+        unordered += !numeric;
+        order.push_back({numeric, o.kind == ServerField::Int ? static_cast<double>(o.i) : o.d,
+                         static_cast<uint32_t>(i)});
+    }
     if (unordered)
         yr::log("ServerMgr: " + std::to_string(unordered) +
                 " server entries without a numeric orders are listed last");
-    std::stable_sort(entries.begin(), entries.end(), [](const ServerEntry& a, const ServerEntry& b) {
-        if (!a.orders.isNumber()) return false;
-        if (!b.orders.isNumber()) return true;
-        return a.orders.asReal() > b.orders.asReal();
+    std::stable_sort(order.begin(), order.end(), [](const Key& a, const Key& b) {
+        if (a.numeric != b.numeric) return a.numeric;
+        return a.numeric && a.orders > b.orders;
     });
-    long long n = static_cast<long long>(entries.size());
-    for (auto& s : entries) s.showOrders = yr::Value(n--);
-    reply.servers = std::move(entries);
+
+    reply.servers.reserve(entries.size());
+    int64_t n = static_cast<int64_t>(entries.size());
+    for (const Key& k : order) {
+        ServerField& show = entries[k.index]->fields()[static_cast<size_t>(ServerKey::showOrders)];
+        show.kind = ServerField::Int;
+        show.i = n--;
+        if (entries[k.index]->isRecommended()) reply.recommended.push_back(entries[k.index]);
+        reply.servers.push_back(std::move(entries[k.index]));
+    }
     return {std::move(reply), {}};
 }

@@ -11,7 +11,9 @@
 struct ServerListReply {
     // The listed servers in display order (greatest orders first, ties in reply order, entries
     // without a numeric orders last), showOrders set.
-    std::vector<ServerEntry> servers;
+    std::vector<std::shared_ptr<ServerObject>> servers;
+    // The recommended ones among them (isRecommend the number 1), in the same order.
+    std::vector<std::shared_ptr<ServerObject>> recommended;
     // Top-level values, nil when the reply lacks the key. Addresses that are not http(s) are
     // refused (nil, with a log line).
     yr::Value resourceCheckUrl, rechargeChannelUrl, gameNoticeUrl, gameNoticeListUrl, servicesUrl;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/engine/Log.h"
+#include "platform/native/YRGameConfig.h"
 #include "src/object/manager/ServerMgr.h"
 
 namespace {
@@ -209,6 +214,40 @@ TEST(ServerMgr, RecentServersNewestFirstAtMostFour) {
     f.mgr.removeRecentServer();
     EXPECT_EQ(f.mgr.getRecentId(), "");
     EXPECT_EQ(f.mgr.getRecentServers(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The default wiring: the marker file counts only when the build enables test markers; a
+// non-empty "testMode" switch always does.
+TEST(ServerMgrWhitelist, MarkerFileNeedsTestMarkersEnabled) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("whitelist-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const GameConfigData saved = YRGameConfig::getInstance()->data();
+    struct Case {
+        bool marker, markersEnabled;
+        const char* testMode;
+        bool holds;
+    } cases[] = {{false, true, "", false}, {true, false, "", false}, {true, true, "", true},
+                 {false, false, "1", true}};
+    for (const auto& c : cases) {
+        GameConfigData d;
+        d.dataDir = dir.string();
+        d.testMarkers = c.markersEnabled;
+        if (*c.testMode) d.stringConfig["testMode"] = c.testMode;
+        YRGameConfig::getInstance()->setData(d);
+        if (c.marker)
+            std::ofstream(dir / "kestanTest.key") << "x";
+        else
+            fs::remove(dir / "kestanTest.key");
+        ServerMgr mgr;
+        EXPECT_EQ(mgr.whitelistHolds(), c.holds) << c.marker << c.markersEnabled << c.testMode;
+    }
+    YRGameConfig::getInstance()->setData(saved);
+    fs::remove_all(dir);
 }
 
 }  // namespace
