@@ -64,5 +64,6 @@ int main(int argc, char** argv) {
         return usageError("cannot write screenshot file " + o.screenshotPath);
     if (!o.logPath.empty() && !yr::setLogFile(o.logPath))
         return usageError("cannot write log file " + o.logPath);
-    return yr::runDesktopHost(o, entry);
+    // The system's objects go while the platform singletons they talk to still exist.
+    return yr::runDesktopHost(o, entry, Entry::resetForTests);
 }

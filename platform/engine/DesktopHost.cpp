@@ -82,7 +82,8 @@ bool displayAvailable() {
     return (x && *x) || (w && *w);
 }
 
-int runDesktopHost(const HostOptions& options, const std::function<void()>& entry) {
+int runDesktopHost(const HostOptions& options, const std::function<void()>& entry,
+                   const std::function<void()>& shutdown) {
     Director& director = Director::getInstance();
     Size win = director.getWinSize();
     const int w = int(win.width), h = int(win.height);
@@ -150,6 +151,7 @@ int runDesktopHost(const HostOptions& options, const std::function<void()>& entr
     loop.run();
     // A screenshot due in the same pass as the quit is still reported.
     MainThreadQueue::instance().drain();
+    if (shutdown) shutdown();
 
     g_loop = nullptr;
     std::signal(SIGINT, SIG_DFL);
