@@ -3,23 +3,27 @@
 #include "platform/engine/Log.h"
 #include "src/common/XDebug.h"
 
+std::vector<HttpHandler::Route>& HttpHandler::routes() {
+    static std::vector<Route> table = {
+        {eHttpReqTag::ServerListTag, nullptr, false},
+        {eHttpReqTag::BridgeAuthTag, nullptr, false},
+        {eHttpReqTag::ResUpdateTag, nullptr, false},
+        {eHttpReqTag::ResUpdateSilentTag, nullptr, false},
+        {eHttpReqTag::ExtendVersion, nullptr, false},
+        {eHttpReqTag::Notify, nullptr, false},
+        {eHttpReqTag::NotifyContent, nullptr, false},
+        {eHttpReqTag::ErrorLogUpload, nullptr, true},
+        {eHttpReqTag::InstallStatistics, nullptr, true},
+        {eHttpReqTag::ExchangeCode, nullptr, false},  // the main game's exchange-code manager
+        {kGetOrderTag, nullptr, false},               // the main game's recharge manager
+        {kSetIosPayTag, nullptr, true},
+    };
+    return table;
+}
+
 HttpHandler::HttpHandler(
     std::function<void(std::function<void(int, const std::string&, const std::string&)>)> install)
-    : routes_{
-          {eHttpReqTag::ServerListTag, nullptr, false},
-          {eHttpReqTag::BridgeAuthTag, nullptr, false},
-          {eHttpReqTag::ResUpdateTag, nullptr, false},
-          {eHttpReqTag::ResUpdateSilentTag, nullptr, false},
-          {eHttpReqTag::ExtendVersion, nullptr, false},
-          {eHttpReqTag::Notify, nullptr, false},
-          {eHttpReqTag::NotifyContent, nullptr, false},
-          {eHttpReqTag::ErrorLogUpload, nullptr, true},
-          {eHttpReqTag::InstallStatistics, nullptr, true},
-          {eHttpReqTag::ExchangeCode, nullptr, false},  // the main game's exchange-code manager
-          {kGetOrderTag, nullptr, false},               // the main game's recharge manager
-          {kSetIosPayTag, nullptr, true},
-      },
-      install_(std::move(install)) {
+    : install_(std::move(install)) {
     if (install_)
         install_([this](int status, const std::string& tag, const std::string& body) {
             httpCallback(status, tag, body);
@@ -31,23 +35,23 @@ HttpHandler::~HttpHandler() {
 }
 
 HttpHandler::Route* HttpHandler::find(std::string_view tag) {
-    for (auto& r : routes_)
+    for (auto& r : routes())
         if (r.tag == tag) return &r;
     return nullptr;
-}
-
-const HttpHandler::Route* HttpHandler::find(std::string_view tag) const {
-    return const_cast<HttpHandler*>(this)->find(tag);
 }
 
 void HttpHandler::setRoute(std::string_view tag, Handler handler) {
     if (Route* r = find(tag))
         r->handler = std::move(handler);
     else
-        routes_.push_back({std::string(tag), std::move(handler), false});
+        routes().push_back({std::string(tag), std::move(handler), false});
 }
 
-bool HttpHandler::hasRoute(std::string_view tag) const {
+void HttpHandler::clearRoutes() {
+    for (auto& r : routes()) r.handler = nullptr;
+}
+
+bool HttpHandler::hasRoute(std::string_view tag) {
     const Route* r = find(tag);
     return r && r->handler;
 }

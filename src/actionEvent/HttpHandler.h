@@ -28,10 +28,14 @@ inline constexpr const char* kGetOrderTag = "getOrder";
 inline constexpr const char* kSetIosPayTag = "setIosPay";
 inline constexpr const char* kNoTag = "noTag";
 
-// The dispatcher of HTTP replies: one table from tag (exact, case-sensitive) to handler. The
-// owners of requests register their handlers with setRoute; a known tag whose owner has not
-// registered yet is logged and dropped, an unknown tag only logged. The dispatcher reads
-// neither status nor body. It binds no game message.
+// The dispatcher of HTTP replies: one table from tag (exact, case-sensitive) to handler, for the
+// whole run. The owners of requests register their handlers with setRoute, before or after the
+// dispatcher is made (the login manager for "ServerList" and "BridgeAuth", the notice manager
+// for "notify" and "notifyContent", the resource side for the three update tags, hiding the
+// loading spinner first, the bridge to the main game for "ExchangeCode" and "getOrder", which
+// must check that the main game's manager exists). A known tag whose owner has not registered
+// is logged and dropped, any other tag only logged. The dispatcher reads neither status nor
+// body. It binds no game message.
 class HttpHandler : public ActionEventHandler {
 public:
     using Handler =
@@ -51,8 +55,10 @@ public:
     void httpCallback(int status, const std::string& tag, const std::string& body);
 
     // Sets (or, with an empty handler, unsets) the handler of a tag.
-    void setRoute(std::string_view tag, Handler handler);
-    bool hasRoute(std::string_view tag) const;
+    static void setRoute(std::string_view tag, Handler handler);
+    static bool hasRoute(std::string_view tag);
+    // Tests: every tag back to no handler.
+    static void clearRoutes();
 
 private:
     struct Route {
@@ -60,9 +66,8 @@ private:
         Handler handler;  // empty: the owner has not registered yet
         bool silent;      // replies nobody reads (no handler is expected)
     };
-    Route* find(std::string_view tag);
-    const Route* find(std::string_view tag) const;
+    static std::vector<Route>& routes();
+    static Route* find(std::string_view tag);
 
-    std::vector<Route> routes_;
     std::function<void(std::function<void(int, const std::string&, const std::string&)>)> install_;
 };

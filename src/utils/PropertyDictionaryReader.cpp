@@ -1,6 +1,7 @@
 #include "src/utils/PropertyDictionaryReader.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <limits>
 
 #include "src/data/GameDataSymbol.h"
@@ -35,6 +36,11 @@ PropertyBlockResult getPropertyTable(iBinaryReader& reader) {
 
 PropertyBlockResult getPropertyTable(iBinaryReader& reader, const SymbolTable& symbols) {
     PropertyTable table;
+    if (reader.remaining() >= 2) {  // room for the entries, at most one per known key
+        const auto& b = reader.body();
+        const size_t count = static_cast<size_t>(b[reader.position()]) << 8 | b[reader.position() + 1];
+        if (count < 0x8000) table.reserve(std::min(count, symbols.size()));
+    }
     auto res = protocol::readPropertyBlock(
         reader,
         [&](int id) -> std::optional<protocol::WireType> {

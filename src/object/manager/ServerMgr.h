@@ -21,8 +21,8 @@ public:
     static constexpr int kStepStartEnterGame = 10050;
 
     // What the manager needs of the rest of the system; the default constructor wires the
-    // user-default store, the build configuration and the test marker file. The three notice,
-    // statistics and connect hooks are set by the managers that own them.
+    // user-default store, the build configuration and the test marker file. The statistics,
+    // notice and connect hooks are set by the managers that own them (through services()).
     struct Services {
         std::function<std::string(const std::string& key)> getString;
         std::function<void(const std::string& key, const std::string& value)> setString;

@@ -8,6 +8,8 @@ namespace {
 using Callback = std::function<void(int, const std::string&, const std::string&)>;
 
 struct Fixture {
+    Fixture() { HttpHandler::clearRoutes(); }
+    ~Fixture() { HttpHandler::clearRoutes(); }
     Callback installed;
     int installs = 0;
     HttpHandler handler{[this](Callback cb) {
@@ -17,7 +19,7 @@ struct Fixture {
     std::vector<std::string> got;  // "route:status:tag:body"
     void routeAll(const std::vector<std::string>& tags) {
         for (const auto& t : tags)
-            handler.setRoute(t, [this, t](int status, const std::string& tag, const std::string& body) {
+            HttpHandler::setRoute(t, [this, t](int status, const std::string& tag, const std::string& body) {
                 got.push_back(t + ":" + std::to_string(status) + ":" + tag + ":" + body);
             });
     }
@@ -80,12 +82,12 @@ TEST(HttpHandler, TagsWithoutAReaderChangeNothingBeyondTheLogLine) {
 TEST(HttpHandler, KnownTagWithoutItsOwnerIsLoggedAndDropped) {
     Fixture f;
     yr::LogCapture log;
-    EXPECT_FALSE(f.handler.hasRoute("ExchangeCode"));
+    EXPECT_FALSE(HttpHandler::hasRoute("ExchangeCode"));
     f.installed(200, "ExchangeCode", "{}");
     EXPECT_TRUE(log.contains("no handler for tag ExchangeCode"));
     f.routeAll({"ExchangeCode"});
-    EXPECT_TRUE(f.handler.hasRoute("ExchangeCode"));
-    f.handler.setRoute("ExchangeCode", nullptr);  // the main game's manager went away
+    EXPECT_TRUE(HttpHandler::hasRoute("ExchangeCode"));
+    HttpHandler::setRoute("ExchangeCode", nullptr);  // the main game's manager went away
     f.installed(200, "ExchangeCode", "{}");
     EXPECT_TRUE(f.got.empty());
 }
