@@ -1,7 +1,7 @@
 // Whole-process figures of login-client --headless on its static start screen: CPU time used
 // per second of wall time while idle (target under 3 % of one core), and resident memory at rest
-// (VmRSS, target under 40 MB). A run that quits at once is measured beside it, so start-up is
-// subtracted from the idle figure.
+// (VmRSS, target under 40 MB). CPU time is read from /proc/<pid>/stat once the client is up and
+// again later, so start-up is not counted; the whole run's figure is given beside it.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,13 +32,28 @@ long vmRssKb(pid_t pid) {
     return -1;
 }
 
+// utime + stime of a running process, in seconds.
+double cpuOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto close = all.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(all.substr(close + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stol(field);
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
+}
+
 struct Sample {
     double cpuSeconds = 0, wallSeconds = 0;
+    double idleCpuSeconds = 0, idleWallSeconds = 0;
     long rssKb = -1;
 };
 
-// Runs the client for `seconds`, reading its VmRSS at `rssAt` seconds.
-Sample runClient(double seconds, double rssAt) {
+// Runs the client for `seconds`; from `settle` seconds on it counts as idle (VmRSS read then).
+Sample runClient(double seconds, double settle) {
     std::string quit = std::to_string(seconds);
     std::vector<std::string> args = {kClient, "--headless", "--quit-after", quit};
     std::vector<char*> argv;
@@ -50,8 +67,13 @@ Sample runClient(double seconds, double rssAt) {
     Sample s;
     if (posix_spawn(&pid, kClient.c_str(), &fa, nullptr, argv.data(), environ) != 0) return s;
     posix_spawn_file_actions_destroy(&fa);
-    std::this_thread::sleep_for(std::chrono::duration<double>(rssAt));
+    std::this_thread::sleep_for(std::chrono::duration<double>(settle));
     s.rssKb = vmRssKb(pid);
+    double cpu0 = cpuOf(pid);
+    auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds - settle - 0.5));
+    s.idleCpuSeconds = cpuOf(pid) - cpu0;
+    s.idleWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     int status = 0;
     rusage ru{};
     wait4(pid, &status, 0, &ru);
@@ -61,23 +83,15 @@ Sample runClient(double seconds, double rssAt) {
     return s;
 }
 
-// Start-up and shut-down alone (quit at once) against a run idling for a few seconds: the
-// difference is what the idle screen costs.
 void BM_IdleStaticScreen(benchmark::State& state) {
-    const double idleSeconds = double(state.range(0));
-    Sample quick, idle;
-    for (auto _ : state) {
-        quick = runClient(0, 0.0);
-        idle = runClient(idleSeconds, idleSeconds / 2);
-    }
-    double idleCpu = idle.cpuSeconds - quick.cpuSeconds;
-    double idleWall = idle.wallSeconds - quick.wallSeconds;
-    state.counters["startup_cpu_ms"] = quick.cpuSeconds * 1e3;
-    state.counters["idle_cpu_percent_of_core"] = idleWall > 0 ? 100.0 * idleCpu / idleWall : -1;
-    state.counters["whole_run_cpu_percent"] = 100.0 * idle.cpuSeconds / idle.wallSeconds;
-    state.counters["rss_at_rest_MB"] = double(idle.rssKb) / 1024.0;
+    const double seconds = double(state.range(0));
+    Sample run;
+    for (auto _ : state) run = runClient(seconds, 1.0);
+    state.counters["idle_cpu_percent_of_core"] = 100.0 * run.idleCpuSeconds / run.idleWallSeconds;
+    state.counters["whole_run_cpu_percent"] = 100.0 * run.cpuSeconds / run.wallSeconds;
+    state.counters["rss_at_rest_MB"] = double(run.rssKb) / 1024.0;
 }
-BENCHMARK(BM_IdleStaticScreen)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_IdleStaticScreen)->Arg(6)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
