@@ -2,6 +2,7 @@
 // Game message ids and their segments, generated from MessageIds.def and MessageSegments.def.
 // Plain data, no dependencies: included by the client and by the development server.
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace protocol {
@@ -66,32 +67,44 @@ constexpr std::string_view messageNameById(int id) {
     return {};
 }
 
-// The segment holding an id; an open segment reaches up to the next segment's start.
-constexpr const SegmentRow* segmentOf(int id) {
-    for (const auto& s : kSegments) {
-        int last = s.last;
+// The index in kSegments of the segment holding an id, -1 for none; an open segment reaches up
+// to the next segment's start. (Indices, not pointers: the sanitizer build does not fold pointer
+// comparisons at compile time.)
+constexpr int segmentIndexOf(int id) {
+    for (size_t i = 0; i < std::size(kSegments); ++i) {
+        int last = kSegments[i].last;
         if (last < 0) {
             last = 65535;
             for (const auto& o : kSegments)
-                if (o.first > s.first && o.first - 1 < last) last = o.first - 1;
+                if (o.first > kSegments[i].first && o.first - 1 < last) last = o.first - 1;
         }
-        if (id >= s.first && id <= last) return &s;
+        if (id >= kSegments[i].first && id <= last) return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
+}
+
+// The segment holding an id, nullptr for none.
+constexpr const SegmentRow* segmentOf(int id) {
+    int i = segmentIndexOf(id);
+    return i < 0 ? nullptr : &kSegments[i];
 }
 
 namespace detail {
 constexpr bool messageTableIsSound() {
-    for (const auto& s : kSegments)
-        for (const auto& o : kSegments)
-            if (&s != &o && s.last >= 0 && o.first >= s.first && o.first <= s.last) return false;
-    for (const auto& a : kMessages) {
-        if (a.id != kResultMessageId && segmentOf(a.id) == nullptr) return false;
+    for (size_t i = 0; i < std::size(kSegments); ++i)
+        for (size_t j = 0; j < std::size(kSegments); ++j) {
+            const auto& s = kSegments[i];
+            const auto& o = kSegments[j];
+            if (i != j && s.last >= 0 && o.first >= s.first && o.first <= s.last) return false;
+        }
+    for (size_t i = 0; i < std::size(kMessages); ++i) {
+        const auto& a = kMessages[i];
+        if (a.id != kResultMessageId && segmentIndexOf(a.id) < 0) return false;
         bool mountName = a.name.substr(0, 10) == "C2G_Mount_";
         bool mountId = a.id > kMountRequestAbove && a.id < kMountRequestBelow;
         if (mountName != mountId) return false;
-        for (const auto& b : kMessages)
-            if (&a != &b && (a.id == b.id || a.name == b.name)) return false;
+        for (size_t j = 0; j < std::size(kMessages); ++j)
+            if (i != j && (a.id == kMessages[j].id || a.name == kMessages[j].name)) return false;
     }
     return kResultMessageId == 99;
 }

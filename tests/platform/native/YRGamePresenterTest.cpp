@@ -22,8 +22,9 @@ protected:
     // Records every scene event as "<scene> <code>".
     void watch(const std::shared_ptr<YRGameScene>& s) {
         for (int code : {YRGameScene::kEventEnter, YRGameScene::kEventExit})
-            s->addSceneEventHandler(code, [this, s](YRGameScene* got, int c, const std::string& n) {
-                EXPECT_EQ(got, s.get());
+            s->addSceneEventHandler(code, [this, raw = s.get()](YRGameScene* got, int c,
+                                                                const std::string& n) {
+                EXPECT_EQ(got, raw);
                 events.push_back(n + " " + std::to_string(c) + (got->isRunning() ? " running" : ""));
             });
     }
