@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "src/VdxUtils.h"
+#include "src/common/BaseObj.h"
 
 // The resource packages' singleton: the first-run copy, mounting, the one run of the main
 // game's entry script and the life-cycle flags. Created once by start-up; lives for the run.
-class ResManager {
+class ResManager : public BaseObj {
 public:
     static ResManager* Instance;
 
@@ -27,7 +28,7 @@ public:
     using InitCallback = std::function<void(std::optional<CopyOutcome>)>;
 
     ResManager();
-    ~ResManager();
+    ~ResManager() override;
     ResManager(const ResManager&) = delete;
     ResManager& operator=(const ResManager&) = delete;
 

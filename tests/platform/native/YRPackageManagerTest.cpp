@@ -6,6 +6,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/TextureCache.h"
 #include "platform/native/YRGameConfig.h"
 
 namespace {
@@ -103,6 +104,28 @@ TEST_F(PackageManagerTest, WhatDoesNotVerifyReadsAsAbsent) {
     YRGameConfig::getInstance()->setData(config);
     EXPECT_EQ(pm()->addPackageName("base.vdx"), (PackageVersion{1, 1})) << "the configured key";
     YRGameConfig::getInstance()->setData({});
+}
+
+// A 3 x 2 picture (24-bit BMP, rows padded to 4 bytes).
+std::string tinyBmp() {
+    auto u32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    std::string pixels;
+    for (int row = 0; row < 2; ++row) pixels += std::string(9, '\x7f') + std::string(3, '\0');
+    std::string info = u32(40) + u32(3) + u32(2) + std::string{1, 0, 24, 0} + u32(0) +
+                       u32(uint32_t(pixels.size())) + u32(2835) + u32(2835) + u32(0) + u32(0);
+    return "BM" + u32(uint32_t(14 + info.size() + pixels.size())) + u32(0) + u32(14 + 40) + info +
+           pixels;
+}
+
+TEST_F(PackageManagerTest, PicturesLoadFromAMountedPackage) {
+    f.build("base.vdx", {{"ui/pic.bmp", tinyBmp()}}, 1);
+    ASSERT_EQ(pm()->addPackageName("base.vdx").subVersion, 1u);
+    auto tex = yr::TextureCache::getInstance().addImage("ui/pic.bmp");
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->getPixelsWide(), 3);
+    EXPECT_EQ(tex->getContentSize().height, 2);
 }
 
 TEST_F(PackageManagerTest, TamperedEntryIsNeverReturned) {
