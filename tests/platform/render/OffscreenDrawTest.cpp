@@ -172,6 +172,25 @@ TEST_F(OffscreenDrawTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     EXPECT_TRUE(pixelIs(15, 11, kBg));
 }
 
+TEST_F(OffscreenDrawTest, FilledRectsAndLinesFollowTheTransformAndBlend) {
+    AffineTransform t;
+    t.tx = 100, t.ty = 20;
+    r->beginFrame();
+    r->fillRect(Rect(0, 0, 10, 10), t, {255, 0, 0, 255});    // x 100..110, y 20..30
+    r->fillRect(Rect(5, 0, 10, 10), t, {0, 0, 255, 128});    // half-transparent over it
+    r->drawLine(Vec2(0, 50), Vec2(50, 50), AffineTransform{}, {0, 255, 0, 255});
+    r->endFrame();
+    EXPECT_TRUE(pixelIs(102, 25, {255, 0, 0, 255}));
+    Color4B mixed = r->pixelAt(107, 25);
+    EXPECT_NEAR(mixed.r, 127, 3);
+    EXPECT_NEAR(mixed.b, 128, 3);
+    EXPECT_TRUE(pixelIs(112, 25, {5, 10, 143, 255}));  // the blue half over the background
+    // A line at y 50 fills the pixel row just below that edge, like a rect from 49 to 50.
+    EXPECT_TRUE(pixelIs(20, 49, {0, 255, 0, 255}));
+    EXPECT_TRUE(pixelIs(20, 51, kBg));
+    EXPECT_TRUE(pixelIs(99, 25, kBg));
+}
+
 TEST_F(OffscreenDrawTest, ClipRectsNestAndCutDrawing) {
     auto s = Sprite::createWithTexture(solid(100, 100, {255, 255, 255, 255}));
     s->setAnchorPoint(Vec2(0, 0));
