@@ -43,6 +43,9 @@ void entry() {
     std::error_code ec;
     if (std::filesystem::is_directory(LOGIN_ASSETS_DIR, ec))
         yr::FileUtils::getInstance().addSearchPath(LOGIN_ASSETS_DIR);
+    // The signed packages the build made from assets/: the copies shipped with the app.
+    if (std::filesystem::is_directory(LOGIN_PACKAGES_DIR, ec))
+        yr::FileUtils::getInstance().addSearchPath(LOGIN_PACKAGES_DIR);
     Entry::run();
 }
 

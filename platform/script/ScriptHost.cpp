@@ -278,8 +278,9 @@ const Value& ScriptCall::operator[](size_t i) const {
 // --- ScriptHost ---
 
 ScriptHost& ScriptHost::instance() {
-    static ScriptHost host;
-    return host;
+    // Never destroyed: script handles kept by other singletons may be released after main.
+    static ScriptHost* host = new ScriptHost();
+    return *host;
 }
 
 ScriptHost::ScriptHost() { open(); }
