@@ -26,8 +26,11 @@ public:
     // The bridge-auth query text; "" while the SDK has none.
     std::string getAuthData() const;
     void bridgeAuthSuccess(const std::string& body);
+    // The bridge reply gives these as a number or a text.
     void setServerId(const std::string& id);
+    void setServerId(long long id) { setServerId(std::to_string(id)); }
     void setPlayerId(const std::string& identityId);
+    void setPlayerId(long long identityId) { setPlayerId(std::to_string(identityId)); }
     // Ends the SDK session: the query is forgotten. The logout handler is for logouts the SDK
     // starts itself (see sdkLogout).
     void logout();

@@ -370,6 +370,45 @@ TEST_F(DevServerTest, NoticesAndStatistics) {
     EXPECT_EQ(records[1]["action"], "install");
 }
 
+TEST_F(DevServerTest, UpdateListAndPackageFiles) {
+    fs::create_directories(dir / "files");
+    std::ofstream(dir / "files" / "base.vdx") << "abc";
+    std::ofstream(dir / "files" / "patch_1.0.0.2_pvr.vdx") << "patch";
+    std::ofstream(path("updates.json"))
+        << R"([{"version":"1.0.0.1","md5":"m1","resName":"p1.vdx"},
+               {"version":"1.0.0.2","md5":"m2","resName":"p2.vdx"}])";
+    {
+        e2e::DevServerProcess s({"--files", path("files"), "--update-list", path("updates.json")});
+        auto list = json::parse(e2e::http(s.url("/loginSetting")).body);
+        EXPECT_EQ(list["resVer"]["pvr"]["baseMD5"], "900150983cd24fb0d6963f7d28e17f72");
+        EXPECT_EQ(list["resVer"]["pvr"]["extendMD5"], "") << "no extend package there";
+        // The client puts "<serverId>/" in front of the template's first brace.
+        std::string tpl = list["resourceCheckUrl"];
+        auto brace = tpl.find('{');
+        ASSERT_NE(brace, std::string::npos);
+        auto ask = [&](const std::string& from) {
+            std::string url = tpl.substr(0, brace) + "1/" + tpl.substr(brace);
+            url.replace(url.find("{resourceVer}"), 13, from);
+            url.replace(url.find("{format}"), 8, "pvr");
+            return e2e::http(url);
+        };
+        auto all = json::parse(ask("miniVerUpdate").body);
+        EXPECT_EQ(all["resUpdate"].size(), 2u);
+        auto newer = json::parse(ask("1.0.0.1").body);
+        ASSERT_EQ(newer["resUpdate"].size(), 1u);
+        EXPECT_EQ(newer["resUpdate"][0]["resName"], "p2.vdx");
+        EXPECT_EQ(ask("1.0.0.2").body, "null");
+        std::string patch = newer["resUrlPath"];
+        patch.replace(patch.find("[resVer]"), 8, "1.0.0.2");
+        patch.replace(patch.find("[format]"), 8, "pvr");
+        auto file = e2e::http(patch + ".vdx");
+        EXPECT_EQ(file.status, 200);
+        EXPECT_EQ(file.body, "patch");
+    }
+    e2e::DevServerProcess none;
+    EXPECT_EQ(e2e::http(none.url("/resourceCheck/1/miniVerUpdate/pvr")).body, "null");
+}
+
 TEST_F(DevServerTest, FaultSwitches) {
     {
         e2e::DevServerProcess s({"--http-status", "loginSetting=500", "--malformed-json",

@@ -1,10 +1,13 @@
 #include "DevHttp.h"
 
+#include <openssl/evp.h>
 #include <sodium.h>
 
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "platform/native/YRGameHelper.h"
@@ -49,6 +52,37 @@ std::string formEncode(const std::string& s) {
         else out += {'%', hex[c >> 4], hex[c & 15]};
     }
     return out;
+}
+
+// MD5 of a file as 32 hex digits; "" when it cannot be read.
+std::string fileMd5(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "";
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) EVP_DigestUpdate(ctx, buf, in.gcount());
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    EVP_DigestFinal_ex(ctx, md, &len);
+    EVP_MD_CTX_free(ctx);
+    std::string hex(len * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), md, len);
+    hex.pop_back();
+    return hex;
+}
+
+// True when version a.b.c.d `a` is newer than `b`, part by part.
+bool newer(const std::string& a, const std::string& b) {
+    std::stringstream sa(a), sb(b);
+    std::string pa, pb;
+    for (;;) {
+        bool ha = static_cast<bool>(std::getline(sa, pa, '.'));
+        bool hb = static_cast<bool>(std::getline(sb, pb, '.'));
+        if (!ha || !hb) return ha && std::atoi(pa.c_str()) > 0;
+        if (std::atoi(pa.c_str()) != std::atoi(pb.c_str()))
+            return std::atoi(pa.c_str()) > std::atoi(pb.c_str());
+    }
 }
 
 struct Notice {
@@ -112,6 +146,9 @@ void DevHttp::routes() {
     server_->Get("/loginSetting", [this, reply, base](const httplib::Request&, httplib::Response& res) {
         reply("loginSetting", res, [this, base] {
             const Options& o = state_.options;
+            std::string files = o.filesDir.empty() ? "" : o.filesDir + "/";
+            json md5s = {{"baseMD5", files.empty() ? "" : fileMd5(files + "base.vdx")},
+                         {"extendMD5", files.empty() ? "" : fileMd5(files + "extend.vdx")}};
             json list = json::array();
             for (auto& s : state_.servers()) {
                 list.push_back({{"id", s.id},
@@ -139,9 +176,9 @@ void DevHttp::routes() {
                          {{"baseUrl", base() + "/files/base.vdx"},
                           {"extendUrl", base() + "/files/extend.vdx"},
                           {"version", o.resVersion},
-                          {"pvr", {{"baseMD5", ""}, {"extendMD5", ""}}},
-                          {"pvrtc4", {{"baseMD5", ""}, {"extendMD5", ""}}}}},
-                        {"resourceCheckUrl", base() + "/resourceCheck?serverId={serverId}"},
+                          {"pvr", md5s}}},
+                        // The client puts "<serverId>/" before the first brace.
+                        {"resourceCheckUrl", base() + "/resourceCheck/{resourceVer}/{format}"},
                         {"rechargeChannelUrl", ""},
                         {"gameNoticeUrl", base() + "/notice/content?id={id}"},
                         {"gameNoticeListUrl",
@@ -260,6 +297,32 @@ void DevHttp::routes() {
                                "&sign=" + state_.sdkToken(account) + "&tstamp=0&gameKey=" +
                                YRGameHelper::urlEncode(o.gameKey);
             return json{{"code", 0}, {"authData", auth}, {"sdkUserName", account}};
+        });
+    });
+
+    // Update list: /resourceCheck/<serverId>/<from version or miniVerUpdate>/<format>.
+    server_->Get(R"(/resourceCheck/(\d+)/([^/]+)/([^/]+))",
+                 [this, reply, base](const httplib::Request& req, httplib::Response& res) {
+        const Options& o = state_.options;
+        std::string from = req.matches[2];
+        json entries = json::array();
+        if (!o.updateListPath.empty()) {
+            std::ifstream in(o.updateListPath, std::ios::binary);
+            json all = json::parse(in, nullptr, false);
+            if (all.is_array())
+                for (auto& e : all)
+                    if (e.is_object() && e.value("version", "").size() > 0 &&
+                        (from == "miniVerUpdate" || newer(e.value("version", ""), from)))
+                        entries.push_back(e);
+        }
+        if (entries.empty() && !o.httpStatus.count("updateList") && !o.malformed.count("updateList")) {
+            if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
+            res.set_content("null", "application/json");  // no update list
+            return;
+        }
+        reply("updateList", res, [&] {
+            return json{{"resUrlPath", base() + "/files/patch_[resVer]_[format]"},
+                        {"resUpdate", entries}};
         });
     });
 

@@ -49,7 +49,7 @@ struct Flag {
 std::optional<std::string> endpointError(const std::string& e) {
     if (kEndpoints.count(e)) return std::nullopt;
     return "unknown endpoint \"" + e +
-           "\" (loginSetting, bridge, noticeList, noticeContent, statistics, sdk)";
+           "\" (loginSetting, bridge, noticeList, noticeContent, statistics, sdk, updateList)";
 }
 
 const std::vector<Flag>& flags() {
@@ -82,6 +82,10 @@ const std::vector<Flag>& flags() {
          [](Options& o, const std::string& v) { return o.clientDataDir = v, std::nullopt; }},
         {"--files", "DIR", "serve the files of DIR under /files/ (package downloads)",
          [](Options& o, const std::string& v) { return o.filesDir = v, std::nullopt; }},
+        {"--update-list", "FILE",
+         "patches offered by the update list: a JSON array of {version, md5, resName}; the "
+         "files are fetched from --files as patch_<version>_<format>.vdx",
+         [](Options& o, const std::string& v) { return o.updateListPath = v, std::nullopt; }},
         {"--account-sign", "SIGN", "sign value of account logins (default DEVS)",
          [](Options& o, const std::string& v) -> std::optional<std::string> {
              if (v.empty()) return "must not be empty";

@@ -10,8 +10,9 @@
 namespace devserver {
 
 // Endpoints that fault switches name.
-inline const std::set<std::string> kEndpoints = {"loginSetting", "bridge", "noticeList",
-                                                 "noticeContent", "statistics", "sdk"};
+inline const std::set<std::string> kEndpoints = {"loginSetting", "bridge",     "noticeList",
+                                                 "noticeContent", "statistics", "sdk",
+                                                 "updateList"};
 
 struct Options {
     int httpPort = 8450;
@@ -21,6 +22,7 @@ struct Options {
     std::string clientPlatform = "win32";
     std::string clientDataDir;
     std::string filesDir;          // served under /files/
+    std::string updateListPath;    // patches the update list offers; "" = none
     std::string accountSign = "DEVS";
     std::string gameKey = "yrlogin";
     std::string resVersion = "1.0.0.0";
