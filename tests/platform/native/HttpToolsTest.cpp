@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -15,6 +18,15 @@
 namespace {
 
 using testnet::pumpUntil;
+
+// Starts srv on a free loopback port in its own thread; returns the port.
+int startServer(httplib::Server& srv, std::thread& thread) {
+    int port = srv.bind_to_any_port("127.0.0.1");
+    thread = std::thread([&srv] { srv.listen_after_bind(); });
+    // The socket listens already; stop() needs the loop to be running.
+    for (int i = 0; i < 10'000'000 && !srv.is_running(); ++i) std::this_thread::yield();
+    return port;
+}
 
 struct Reply {
     int status;
@@ -65,10 +77,7 @@ protected:
         srv.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1/x");
         });
-        port = srv.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { srv.listen_after_bind(); });
-        // The socket listens already; stop() needs the loop to be running.
-        for (int i = 0; i < 10'000'000 && !srv.is_running(); ++i) std::this_thread::yield();
+        port = startServer(srv, thread);
 
         http = HttpTools::getInstance();
         ASSERT_NE(http, nullptr);
@@ -164,6 +173,39 @@ TEST_F(HttpToolsTest, PostBodyAndWhereRepliesGo) {
     ASSERT_TRUE(pumpUntil([&] { return !own.empty(); }));
     EXPECT_EQ(own, std::vector<Reply>{(Reply{404, "nope"})});
     EXPECT_EQ(second.size(), 1u);
+}
+
+// A TLS server whose certificate nobody vouches for (self-signed) gets no request through.
+TEST_F(HttpToolsTest, UnverifiedTlsPeerIsRefused) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509_sign(cert, key, EVP_sha256());
+    httplib::SSLServer tls(cert, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    ASSERT_TRUE(tls.is_valid());
+    std::atomic<bool> served{false};
+    tls.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
+        served = true;
+        res.set_content("secret", "text/plain");
+    });
+    std::thread tlsThread;
+    int tlsPort = startServer(tls, tlsThread);
+    http->send("https://127.0.0.1:" + std::to_string(tlsPort) + "/ok", kTypeGet, "tls");
+    bool replied = pumpUntil([&] { return replies.count("tls") > 0; });
+    tls.stop();
+    tlsThread.join();
+    ASSERT_TRUE(replied);
+    EXPECT_EQ(replies["tls"], (Reply{0, ""}));
+    EXPECT_FALSE(served);
 }
 
 TEST_F(HttpToolsTest, FailureLogShowsTheUrlWithoutItsQuery) {
