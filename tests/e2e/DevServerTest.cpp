@@ -120,13 +120,15 @@ protected:
 };
 
 TEST_F(DevServerTest, WritesAClientConfigWhoseLoginSettingUrlGivesTheServerList) {
+    std::ofstream(path("key.public")) << std::string(64, 'a') << "\n";
     e2e::DevServerProcess server({"--client-config", path("c.json"), "--client-data-dir",
-                                  path("data")});
+                                  path("data"), "--client-package-key", path("key.public")});
     auto* cfg = YRGameConfig::getInstance();
     ASSERT_EQ(cfg->loadFile(path("c.json")), std::nullopt);
     EXPECT_EQ(cfg->getPlatform(), "win32");
     EXPECT_EQ(cfg->getDataDir(), path("data"));
     EXPECT_EQ(cfg->getAccountSign(), "DEVS");
+    EXPECT_EQ(cfg->getPackagePublicKey(), std::string(64, 'a'));
 
     auto r = e2e::http(cfg->getLoginSettingUrl());
     ASSERT_EQ(r.status, 200);

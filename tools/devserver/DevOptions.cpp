@@ -1,6 +1,7 @@
 #include "DevOptions.h"
 
 #include <charconv>
+#include <fstream>
 #include <functional>
 
 #include "protocol/MessageIds.h"
@@ -80,6 +81,18 @@ const std::vector<Flag>& flags() {
          }},
         {"--client-data-dir", "DIR", "data folder written into that configuration",
          [](Options& o, const std::string& v) { return o.clientDataDir = v, std::nullopt; }},
+        {"--client-package-key", "FILE",
+         "package public key file (64 hex digits) written into that configuration",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             std::ifstream in(v);
+             std::string key;
+             if (!(in >> key)) return "cannot read " + v;
+             bool hex = key.size() == 64;
+             for (char c : key) hex = hex && std::isxdigit(static_cast<unsigned char>(c));
+             if (!hex) return v + " does not hold 64 hex digits";
+             o.clientPackageKey = key;
+             return std::nullopt;
+         }},
         {"--files", "DIR", "serve the files of DIR under /files/ (package downloads)",
          [](Options& o, const std::string& v) { return o.filesDir = v, std::nullopt; }},
         {"--update-list", "FILE",
@@ -94,7 +107,7 @@ const std::vector<Flag>& flags() {
          }},
         {"--game-key", "KEY", "game key the bridge accepts (default yrlogin)",
          [](Options& o, const std::string& v) { return o.gameKey = v, std::nullopt; }},
-        {"--res-version", "V", "resource version of the servers (default 1.0.0.0)",
+        {"--res-version", "V", "resource version of the servers (default 0.1.6.0)",
          [](Options& o, const std::string& v) { return o.resVersion = v, std::nullopt; }},
         {"--main-version", "N", "resource main version of the servers (default 1)",
          [](Options& o, const std::string& v) -> std::optional<std::string> {

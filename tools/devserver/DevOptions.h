@@ -21,11 +21,12 @@ struct Options {
     std::string clientConfigPath;  // "" = none written
     std::string clientPlatform = "win32";
     std::string clientDataDir;
+    std::string clientPackageKey;  // 64 hex digits, or ""
     std::string filesDir;          // served under /files/
     std::string updateListPath;    // patches the update list offers; "" = none
     std::string accountSign = "DEVS";
     std::string gameKey = "yrlogin";
-    std::string resVersion = "1.0.0.0";
+    std::string resVersion = "0.1.6.0";  // the version of the sample packages
     int mainVersion = 1;
     std::string clientVersion = "1.0.0.0";
     std::string clientMiniVersion = "1.0.0.0";

@@ -35,6 +35,7 @@ std::string clientConfig(const devserver::DevState& s) {
         {"clientVersion", "1.0.0.0"},
     };
     if (!o.clientDataDir.empty()) c["dataDir"] = o.clientDataDir;
+    if (!o.clientPackageKey.empty()) c["packagePublicKey"] = o.clientPackageKey;
     return c.dump(2) + "\n";
 }
 
