@@ -10,6 +10,8 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
 #include "platform/native/VisibleRect.h"
+#include "platform/native/YRGameConfig.h"
+#include "src/utils/PropertyDictionary.h"
 #include "src/utils/helper.h"
 #include "src/utils/stringUtils.h"
 
@@ -132,6 +134,18 @@ std::string G_keyWorldFilter(std::string_view text, const std::vector<KeywordRow
     }
     return out;
 }
+
+std::string G_keyWorldFilter(std::string_view text) {
+    std::vector<KeywordRow> rows;
+    for (auto& [word, terms] : MainGame::getKeywordRows()) rows.push_back({word, terms});
+    return G_keyWorldFilter(text, rows);
+}
+
+std::optional<MainGame::Hero> G_getHero() { return MainGame::getHero(); }
+yr::Value G_getMaxHp(const PropertyTable& props) { return PropertyDictionary::get_maxHP(props); }
+yr::Value G_getMaxMP(const PropertyTable& props) { return PropertyDictionary::get_maxMP(props); }
+
+std::string getLoadingBgRes() { return getLoadingBgResFor(YRGameConfig::getInstance()->getQDCode1Text()); }
 
 std::string getLoadingBgResFor(const yr::Value& qdCode1) {
     int64_t code = 0;

@@ -10,6 +10,8 @@
 #include "platform/engine/Geometry.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Value.h"
+#include "src/common/MainGame.h"
+#include "src/utils/PropertyTable.h"
 
 // The login's shared vocabulary: enum tables, the message-box shortcut and global helpers.
 
@@ -115,11 +117,20 @@ struct KeywordRow {
     std::string keyTerm;
 };
 std::string G_keyWorldFilter(std::string_view text, const std::vector<KeywordRow>& rows);
+// The same with the main game's keyword rows (none before the main game is loaded).
+std::string G_keyWorldFilter(std::string_view text);
 
 // Loading background by channel code 1 (a value that is no number counts as 0).
 std::string getLoadingBgResFor(const yr::Value& qdCode1);
+// The same for the build's channel code 1.
+std::string getLoadingBgRes();
 // Edition pictures by channel code (build data of each edition; empty in this build).
 extern const std::map<int, std::string> EditionLoadingBg;
+
+// The main game's hero (nothing before its world exists), and the hero properties maxHP/maxMP.
+std::optional<MainGame::Hero> G_getHero();
+yr::Value G_getMaxHp(const PropertyTable& props);
+yr::Value G_getMaxMP(const PropertyTable& props);
 
 // The debug print: every value's text and a blank, in one log entry; then each list is dumped.
 void iprint(const yr::ValueList& values);

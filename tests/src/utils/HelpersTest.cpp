@@ -10,6 +10,8 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
+#include "platform/native/YRGameConfig.h"
+#include "platform/script/ScriptHost.h"
 #include "src/LoginGameDef.h"
 #include "src/common/BaseObj.h"
 #include "src/utils/ScheduleObject.h"
@@ -140,6 +142,24 @@ TEST(LoginGameDefTest, LoadingBackgroundByChannelCode) {
         {999, "loginUi/login/loading.jpg"},          {yr::Value(), "loginUi/login/loading.jpg"},
     };
     for (const auto& c : cases) EXPECT_EQ(getLoadingBgResFor(c.code), c.want) << c.code.toString();
+    GameConfigData d;
+    d.qdCode1 = "40003";
+    YRGameConfig::getInstance()->setData(d);
+    EXPECT_EQ(getLoadingBgRes(), "loginUi/login/loading_zuvoru.png");
+    YRGameConfig::getInstance()->setData({});
+    EXPECT_EQ(getLoadingBgRes(), "loginUi/login/loading.jpg");
+}
+
+TEST(LoginGameDefTest, MainGameAccessorsNeedTheMainGame) {
+    yr::ScriptHost::instance().reset();
+    EXPECT_FALSE(G_getHero());
+    EXPECT_EQ(G_keyWorldFilter("a bad day"), "a bad day");
+    ASSERT_TRUE(yr::ScriptHost::instance().runString(
+        "function MainGame_getKeywordRows() return {{'bad', 'bad'}} end"));
+    EXPECT_EQ(G_keyWorldFilter("a bad day"), "a ** day");
+    yr::ScriptHost::instance().reset();
+    EXPECT_EQ(G_getMaxHp({{"maxHP", 120}}), yr::Value(120));
+    EXPECT_EQ(G_getMaxMP({}), yr::Value(0));
 }
 
 TEST(LoginGameDefTest, BigScaleCoversTheScreenAndSurvivesZeroSize) {
