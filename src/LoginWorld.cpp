@@ -6,6 +6,7 @@
 #include "src/actionEvent/HttpHandler.h"
 #include "src/object/manager/LoginSettingMgr.h"
 #include "src/object/manager/ServerMgr.h"
+#include "src/object/tips/TipsManager.h"
 
 LoginWorld* LoginWorld::Instance = nullptr;
 
@@ -30,6 +31,7 @@ bool robotDataFileExists() {
 // are added here by whoever builds them.
 std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
     static std::vector<Creation> list = {
+        {"TipsManager", Slot::TipsManager, make<TipsManager>()},
         {"ServerMgr", Slot::ServerMgr, make<ServerMgr>()},
         {"LoginSettingMgr", Slot::LoginSettingMgr, make<LoginSettingMgr>()},
         // The HTTP reply dispatcher follows the TCP message handler.

@@ -22,6 +22,7 @@
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
 #include "src/scene/SceneManager.h"
+#include "src/ui/UIManager.h"
 
 namespace Entry {
 namespace {
@@ -67,6 +68,7 @@ Hooks defaultHooks() {
     h.releaseLoadPackage = [] { yr::YRPackageManager::Instance()->releaseLoadPackage(); };
     // PatchManager and DownloadManager come before ResManager once they exist.
     h.createPackageManagers = [] { resManager() = std::make_unique<ResManager>(); };
+    h.createUIManager = [] { UIManager::New(); };
     return h;
 }
 
@@ -147,6 +149,7 @@ void init() {
 void resetForTests() {
     LoginWorld::destroy();
     resManager().reset();
+    UIManager::destroy();
     sceneManager().reset();
     SceneManager::resetCurrentName();
     GlobalConfigMgr.reset();

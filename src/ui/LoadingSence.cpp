@@ -1,0 +1,117 @@
+#include "src/ui/LoadingSence.h"
+
+#include "platform/engine/ActionInstant.h"
+#include "platform/engine/ActionInterval.h"
+#include "platform/engine/Director.h"
+#include "platform/native/VisibleRect.h"
+#include "platform/native/YRGameConfig.h"
+#include "src/LoginGameDef.h"
+#include "src/config/ConfigMgr.h"
+#include "src/ui/UIFactory.h"
+#include "src/ui/UIManager.h"
+
+using namespace yr;
+
+LoadingSence::LoadingSence() {
+    rootNode = Layer::create();
+    rootNode->setContentSize(Director::getInstance().getVisibleSize());
+    rootNode->registerScriptTouchHandler(
+        [this](const std::string& e, float x, float y) { return touchHandler(e, x, y); }, false,
+        UIPriority::LoadingHUD, true);
+
+    background = createSpriteWithFileName(getLoadingBgResFor(Value(YRGameConfig::getInstance()->getQDCode1Text())));
+    if (background) {
+        G_setBigScale(background);
+        rootNode->addChild(background);
+        VisibleRect::relativePosition(background.get(), rootNode.get(), LAYOUT_CENTER);
+    }
+    font = createSpriteWithFrameName(RES(Value("login_loadSence_font.png")));
+    if (font) {
+        rootNode->addChild(font, 1);
+        VisibleRect::relativePosition(font.get(), rootNode.get(), LAYOUT_CENTER_X | LAYOUT_BOTTOM_INSIDE,
+                                      Vec2(0, 150));
+    }
+    Node* prev = font.get();
+    for (int i = 0; i < 3; ++i) {
+        auto dot = createSpriteWithFrameName(RES(Value("login_loadSence_point.png")));
+        if (!dot) continue;
+        dot->setOpacity(0);
+        rootNode->addChild(dot, 1);
+        if (prev) {
+            VisibleRect::relativePosition(dot.get(), prev, LAYOUT_RIGHT_OUTSIDE | LAYOUT_CENTER_Y,
+                                          Vec2(prev == font.get() ? 0 : 5, 0));
+        }
+        prev = dot.get();
+        point.push_back(dot);
+    }
+    // Dot i fades in, a short pause; after the third all vanish and 0.2 s pass with none.
+    std::vector<FiniteTimeAction::Ptr> loop;
+    for (auto& dot : point) {
+        Sprite* d = dot.get();
+        float f = fadeIn;
+        loop.push_back(CallFunc::create([d, f] { d->runAction(FadeIn::create(f)); }));
+        loop.push_back(DelayTime::create(fadeIn + time));
+    }
+    std::vector<Sprite*> dots;
+    for (auto& d : point) dots.push_back(d.get());
+    loop.push_back(CallFunc::create([dots] {
+        for (auto* d : dots) {
+            d->stopAllActions();
+            d->setOpacity(0);
+        }
+    }));
+    loop.push_back(DelayTime::create(0.2f));
+    if (!point.empty()) rootNode->runAction(RepeatForever::create(Sequence::create(std::move(loop))));
+}
+
+LoadingSence::~LoadingSence() {
+    bRemove = true;
+    removeLoadingSence();
+    stopTimers();
+}
+
+void LoadingSence::stopTimers() {
+    auto& s = Director::getInstance().scheduler();
+    s.unschedule(removeId);
+    s.unschedule(rebackId);
+    removeId = rebackId = kNoTimer;
+}
+
+void LoadingSence::show() {
+    if (removeId != kNoTimer) return;
+    bRemove = false;
+    removeId = Director::getInstance().scheduler().schedule([this](float) { deleteScheduler(); }, delay);
+}
+
+void LoadingSence::deleteScheduler() {
+    Director::getInstance().scheduler().unschedule(removeId);
+    removeId = kNoTimer;
+    reBackTimeFun();
+}
+
+void LoadingSence::reBackTimeFun() {
+    if (rebackId != kNoTimer) return;
+    rebackId = Director::getInstance().scheduler().schedule(
+        [this](float) {
+            bRemove = true;
+            removeLoadingSence();
+        },
+        reBackTime);
+}
+
+void LoadingSence::removeLoadingSence() {
+    if (!bRemove || !rootNode) return;
+    rootNode->unregisterScriptTouchHandler();
+    if (rootNode->getParent()) rootNode->removeFromParentAndCleanup(true);
+    Director::getInstance().releaseLater(rootNode);
+    rootNode = nullptr;
+    stopTimers();
+}
+
+bool LoadingSence::touchHandler(const std::string&, float x, float y) {
+    if (!rootNode || bRemove || !rootNode->isVisible() || !rootNode->getParent()) return false;
+    Node* parent = rootNode->getParent();
+    Vec2 p = parent->convertToNodeSpace(Vec2(x, y));
+    Size ps = parent->getContentSize();
+    return Rect(0, 0, ps.width, ps.height).containsPoint(p);
+}
