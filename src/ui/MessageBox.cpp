@@ -314,8 +314,7 @@ void MessageBox::hideArrow() {
     arrow = nullptr;
 }
 
-MessageBox::Ptr showMsgBox(const std::optional<std::string>& msg, std::optional<int> btnType) {
-    if (!msg) return nullptr;
+MessageBox::Ptr MessageBox::open(const std::string& msg, std::optional<int> btnType) {
     auto box = MessageBox::create();
     box->setSwallowAllTouch(true);
     box->setMsg(msg);

@@ -37,6 +37,9 @@ public:
     ~MessageBox() override;
     static Ptr New() { return create(); }
     static Ptr create();
+    // What showMsgBox does: a new modal box with the text and the button set (ID_OK when none),
+    // laid out and shown on the dialog layer at z 1. The box owns itself until it closes.
+    static Ptr open(const std::string& msg, std::optional<int> btnType);
 
     void setMsg(const std::optional<std::string>& text);
     const std::optional<std::string>& getMsg() const { return text; }
@@ -88,6 +91,3 @@ private:
     bool ended_ = false;
 };
 
-// Opens a new modal box with the text and the button set (ID_OK when none), laid out and shown
-// on the dialog layer at z 1; nothing for no text. The box owns itself until it closes.
-MessageBox::Ptr showMsgBox(const std::optional<std::string>& msg, std::optional<int> btnType = std::nullopt);

@@ -16,6 +16,7 @@
 #include "src/object/tips/SystemTipsWithItem.h"
 #include "src/ui/LoadingHUD.h"
 #include "src/ui/LoadingSence.h"
+#include "src/ui/MessageBox.h"
 #include "src/ui/MessageBoxWithEdit.h"
 #include "src/ui/UIFactory.h"
 #include "src/ui/utils/EditBoxDialog.h"
@@ -52,6 +53,7 @@ void fireViewEvent(const char* name, const std::string& key) {
 UIManager::UIManager() {
     Instance = this;
     SceneUI::setCurrent(this);
+    setMessageBoxMaker(&MessageBox::open);
 }
 
 UIManager::~UIManager() {
@@ -68,6 +70,7 @@ UIManager::~UIManager() {
         for (auto& c : std::vector<Node::Ptr>(m_pDialogRootNode->getChildren())) LoginBaseUI::releaseKeptByRoot(c.get());
     }
     if (SceneUI::current() == this) SceneUI::setCurrent(nullptr);
+    setMessageBoxMaker(nullptr);
     if (Instance == this) Instance = nullptr;
 }
 
