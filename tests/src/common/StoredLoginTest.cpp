@@ -1,23 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/engine/UserDefault.h"
 #include "platform/native/CredentialStore.h"
 #include "src/common/StoredLogin.h"
+#include "tests/src/TestDir.h"
 
 namespace {
 
 class StoredLoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("stored_login_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        path = (dir / "ud.json").string();
+        path = dir.file("ud.json");
         yr::UserDefault::getInstance().setStorePath(path);
         auto s = std::make_unique<yr::MemoryCredentialStore>();
         store = s.get();
@@ -25,7 +21,6 @@ protected:
     }
     void TearDown() override {
         yr::CredentialStore::setInstance(nullptr);
-        std::filesystem::remove_all(dir);
     }
     std::string storeFile() const {
         std::ifstream in(path);
@@ -33,7 +28,7 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    std::filesystem::path dir;
+    TestDir dir;
     std::string path;
     yr::MemoryCredentialStore* store = nullptr;
 };

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 
 #include "platform/engine/Director.h"
@@ -21,6 +18,7 @@
 #include "src/main.h"
 #include "src/scene/SceneManager.h"
 #include "tests/src/FakeSceneUI.h"
+#include "tests/src/TestDir.h"
 
 namespace {
 
@@ -28,8 +26,6 @@ namespace {
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("startup_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         yr::Director::getInstance().setClock(&clock);
         YRGamePresenter::shared()->reset();
         savedList = LoginWorld::creationList();
@@ -75,13 +71,12 @@ protected:
         yr::Director::getInstance().reset();
         yr::Director::getInstance().setClock(nullptr);
         YRGameConfig::getInstance()->setData({});
-        std::filesystem::remove_all(dir);
     }
     void configure(const std::string& platform, std::map<std::string, std::string> switches) {
         GameConfigData d;
         d.platform = platform;
         d.stringConfig = std::move(switches);
-        d.dataDir = dir.string();
+        d.dataDir = dir.path.string();
         YRGameConfig::getInstance()->setData(d);
     }
     std::vector<std::string> requestSteps() const {
@@ -91,7 +86,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir;
+    TestDir dir;
     yr::ManualClock clock;
     FakeSceneUI ui;
     std::vector<LoginWorld::Creation> savedList;
@@ -244,7 +239,7 @@ TEST_F(StartupTest, RobotIsMadeOnlyWhenItsDataFileExists) {
     Entry::run();
     EXPECT_EQ(robots, 0);
     Entry::resetForTests();
-    std::ofstream(dir / "myAuto.txt") << "{}";
+    std::ofstream(dir.file("myAuto.txt")) << "{}";
     Entry::run();
     EXPECT_EQ(robots, 1);
 }

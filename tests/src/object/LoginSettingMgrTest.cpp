@@ -1,33 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <map>
 
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/UserDefault.h"
 #include "src/object/manager/LoginSettingMgr.h"
+#include "tests/src/TestDir.h"
 
 namespace {
 
 class LoginSettingMgrTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("settings_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     // A fresh store holding these entries (numbers as integers, "Option_InitFlag" as text).
     void store(const std::map<std::string, std::string>& entries, int n) {
         auto& ud = yr::UserDefault::getInstance();
-        ud.setStorePath((dir / ("store" + std::to_string(n) + ".json")).string());
+        ud.setStorePath(dir.file("store" + std::to_string(n) + ".json"));
         for (const auto& [k, v] : entries) {
             if (k == "Option_InitFlag") ud.setStringForKey(k, v);
             else ud.setIntegerForKey(k, std::stoi(v));
         }
     }
-    std::filesystem::path dir;
+    TestDir dir;
 };
 
 TEST_F(LoginSettingMgrTest, StoredOptionsGiveTheAppliedVolumes) {

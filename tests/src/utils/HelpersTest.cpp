@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +14,7 @@
 #include "src/common/BaseObj.h"
 #include "src/utils/ScheduleObject.h"
 #include "src/utils/tableUtils.h"
+#include "tests/src/TestDir.h"
 
 namespace {
 
@@ -211,7 +210,8 @@ TEST(LoginGameDefTest, LayoutColumnAndRow) {
 }
 
 TEST(LoginGameDefTest, HeroDataIsEscapedJsonAndOnlyWithTestMarkers) {
-    auto dir = std::filesystem::temp_directory_path() / ("herodata_" + std::to_string(::getpid()));
+    TestDir tmp;
+    auto dir = tmp.path / "run";
     EXPECT_FALSE(G_writeHeroData("x", {}, "n", false, dir.string()));
     EXPECT_FALSE(std::filesystem::exists(dir));
     const std::string evil = "1\"; os.execute('rm -rf /') --";
@@ -220,7 +220,6 @@ TEST(LoginGameDefTest, HeroDataIsEscapedJsonAndOnlyWithTestMarkers) {
     auto j = nlohmann::json::parse(in);
     EXPECT_EQ(j["const_testHeroId"], evil);
     EXPECT_EQ(j["properties"]["level"], 3);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
