@@ -147,6 +147,8 @@ void init() {
 }
 
 void resetForTests() {
+    yr::setNilChildHandler(nullptr);
+    yr::setCallbackErrorHandler(nullptr);
     LoginWorld::destroy();
     resManager().reset();
     UIManager::destroy();
