@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/UiDemo.h"
 #include "platform/engine/DesktopHost.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
@@ -46,6 +47,8 @@ void entry() {
     // The signed packages the build made from assets/: the copies shipped with the app.
     if (std::filesystem::is_directory(LOGIN_PACKAGES_DIR, ec))
         yr::FileUtils::getInstance().addSearchPath(LOGIN_PACKAGES_DIR);
+    // The placeholder UI art the build draws.
+    if (std::filesystem::is_directory(LOGIN_ART_DIR, ec)) yr::FileUtils::getInstance().addSearchPath(LOGIN_ART_DIR);
     Entry::run();
 }
 
@@ -68,5 +71,6 @@ int main(int argc, char** argv) {
     if (!o.logPath.empty() && !yr::setLogFile(o.logPath))
         return usageError("cannot write log file " + o.logPath);
     // The system's objects go while the platform singletons they talk to still exist.
+    if (o.uiDemo) return yr::runDesktopHost(o, [] { app::runUiDemo(LOGIN_ART_DIR); }, Entry::resetForTests);
     return yr::runDesktopHost(o, entry, Entry::resetForTests);
 }

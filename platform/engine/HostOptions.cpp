@@ -26,6 +26,7 @@ std::string hostUsage() {
            "  --after S          when to take the screenshot (seconds, default 0)\n"
            "  --quit-after S     quit after S seconds\n"
            "  --log FILE         also write the log to FILE\n"
+           "  --ui-demo          show the dialogs demo (message box, tips, spinner, cover)\n"
            "  --help             show this text\n";
 }
 
@@ -46,6 +47,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& args) {
         {"--quit-after", {Seconds, nullptr, &o.quitAfter, nullptr}},
         {"--headless", {Flag, nullptr, nullptr, &o.headless}},
         {"--help", {Flag, nullptr, nullptr, &o.help}},
+        {"--ui-demo", {Flag, nullptr, nullptr, &o.uiDemo}},
     };
     auto fail = [](std::string msg) { return HostOptionsParse{std::nullopt, std::move(msg)}; };
     for (size_t i = 0; i < args.size(); ++i) {

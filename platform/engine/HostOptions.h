@@ -14,6 +14,7 @@ struct HostOptions {
     double quitAfter = -1;        // --quit-after S
     std::string logPath;          // --log FILE
     bool help = false;            // --help
+    bool uiDemo = false;          // --ui-demo: the UI framework's demo instead of the login
 };
 
 struct HostOptionsParse {

@@ -12,6 +12,15 @@
 
 using namespace yr;
 
+namespace {
+// The white-label build and the editions have their own pictures; every other code the default.
+std::string coverPicture() {
+    int code = YRGameConfig::getInstance()->getQDCode1();
+    bool own = code == 4001 || (code >= 40001 && code <= 40004) || EditionLoadingBg.count(code);
+    return own ? getLoadingBgResFor(Value(code)) : "loginUi/login/login_loading_swith_scene.jpg";
+}
+}  // namespace
+
 LoadingSence::LoadingSence() {
     rootNode = Layer::create();
     rootNode->setContentSize(Director::getInstance().getVisibleSize());
@@ -19,7 +28,7 @@ LoadingSence::LoadingSence() {
         [this](const std::string& e, float x, float y) { return touchHandler(e, x, y); }, false,
         UIPriority::LoadingHUD, true);
 
-    background = createSpriteWithFileName(getLoadingBgResFor(Value(YRGameConfig::getInstance()->getQDCode1Text())));
+    background = createSpriteWithFileName(coverPicture());
     if (background) {
         G_setBigScale(background);
         rootNode->addChild(background);

@@ -4,6 +4,8 @@
 
 #include "platform/engine/ActionInterval.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/Log.h"
 #include "platform/native/VisibleRect.h"
 #include "src/LoginWorld.h"
@@ -40,6 +42,7 @@ std::unique_ptr<UIManager>& owner() {
 Size visibleSize() { return Director::getInstance().getVisibleSize(); }
 
 constexpr const char* kPosLeft = "pos_left";
+constexpr const char* kLoginUISheet = "ui/login_ui.plist";
 constexpr int kAnimTag = 0x5E1;
 
 bool isPosLeft(const Value& v) { return v.isString() && v.asString() == kPosLeft; }
@@ -97,6 +100,8 @@ void UIManager::initAll() {
     uiList.clear();
     uiInShow.clear();
     maxUILevel = 0;
+    // The login UI's own sheet (frames the image table does not list).
+    if (FileUtils::getInstance().isFileExist(kLoginUISheet)) SpriteFrameCache::getInstance().addSpriteFramesWithFile(kLoginUISheet);
 }
 
 TipsManager* UIManager::tipsManager() {

@@ -1,0 +1,255 @@
+// Placeholder art of the login UI: flat frames, borders, button plates and word pictures packed
+// into our own atlases (docs/atlas.md), plus the loose cover pictures. Neutral shapes only.
+//   login-uiart OUT_DIR   (the image table is read from the system's own configuration)
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/TextLayout.h"
+#include "src/config/FontConfig.h"
+
+namespace {
+
+struct RGBA {
+    uint8_t r, g, b, a;
+};
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<RGBA> px;
+    Image(int w_, int h_) : w(w_), h(h_), px(size_t(w_) * h_, RGBA{0, 0, 0, 0}) {}
+    RGBA& at(int x, int y) { return px[size_t(y) * w + x]; }
+    void fill(int x0, int y0, int x1, int y1, RGBA c) {
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) at(x, y) = c;
+    }
+    void blend(int x, int y, RGBA c) {
+        if (x < 0 || y < 0 || x >= w || y >= h || c.a == 0) return;
+        RGBA& d = at(x, y);
+        float a = c.a / 255.0f, da = d.a / 255.0f, oa = a + da * (1 - a);
+        auto mix = [&](uint8_t s, uint8_t t) { return uint8_t(oa > 0 ? (s * a + t * da * (1 - a)) / oa : 0); };
+        d = RGBA{mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), uint8_t(oa * 255 + 0.5f)};
+    }
+};
+
+enum class Kind { Flat, Border, Plate, Word, Arrow, Dot, Ring, Cross, Line };
+
+struct Frame {
+    std::string name;
+    int w, h;
+    Kind kind;
+    RGBA color;
+    std::string text;  // word pictures and captions
+    RGBA ink{255, 255, 255, 255};
+};
+
+constexpr RGBA kPanel{38, 44, 66, 255}, kGold{197, 164, 84, 255}, kRed{168, 48, 40, 255},
+    kDark{24, 26, 34, 230}, kLight{210, 214, 226, 255}, kGreen{60, 150, 90, 255}, kBlue{52, 92, 150, 255};
+
+RGBA darker(RGBA c) { return RGBA{uint8_t(c.r * 0.55), uint8_t(c.g * 0.55), uint8_t(c.b * 0.55), 255}; }
+RGBA lighter(RGBA c) {
+    return RGBA{uint8_t(std::min(255, c.r + 60)), uint8_t(std::min(255, c.g + 60)), uint8_t(std::min(255, c.b + 60)), 255};
+}
+
+void drawText(Image& img, const std::string& text, float size, RGBA ink, int cx, int cy) {
+    if (text.empty()) return;
+    std::vector<yr::TextSpan> spans(1);
+    spans[0].text = text;
+    spans[0].fontName = "微软雅黑";
+    spans[0].fontSize = size;
+    spans[0].color = yr::Color4B{ink.r, ink.g, ink.b, ink.a};
+    yr::TextLayout layout = yr::layoutText(spans, {});
+    auto tex = yr::rasterizeText(layout, spans);
+    if (!tex) return;
+    int tw = tex->getPixelsWide(), th = tex->getPixelsHigh();
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            yr::Color4B c = tex->pixelAt(x, y);
+            img.blend(cx - tw / 2 + x, cy - th / 2 + y, RGBA{c.r, c.g, c.b, c.a});
+        }
+}
+
+Image paint(const Frame& f) {
+    Image img(f.w, f.h);
+    RGBA edge = f.kind == Kind::Border ? f.color : darker(f.color);
+    switch (f.kind) {
+        case Kind::Flat:
+            img.fill(0, 0, f.w, f.h, f.color);
+            img.fill(0, 0, f.w, 2, edge), img.fill(0, f.h - 2, f.w, f.h, edge);
+            img.fill(0, 0, 2, f.h, edge), img.fill(f.w - 2, 0, f.w, f.h, edge);
+            break;
+        case Kind::Border: {
+            int t = std::max(2, std::min(f.w, f.h) / 10);
+            img.fill(0, 0, f.w, t, edge), img.fill(0, f.h - t, f.w, f.h, edge);
+            img.fill(0, 0, t, f.h, edge), img.fill(f.w - t, 0, f.w, f.h, edge);
+            break;
+        }
+        case Kind::Plate:
+            img.fill(0, 0, f.w, f.h, darker(f.color));
+            img.fill(3, 3, f.w - 3, f.h - 3, f.color);
+            img.fill(3, 3, f.w - 3, f.h / 2, lighter(f.color));
+            break;
+        case Kind::Word:
+            break;
+        case Kind::Arrow:  // a triangle pointing right
+            for (int y = 0; y < f.h; ++y) {
+                float half = f.h / 2.0f, dy = std::fabs(y + 0.5f - half);
+                int len = int(f.w * (1 - dy / half));
+                img.fill(0, y, len, y + 1, f.color);
+            }
+            break;
+        case Kind::Dot:
+        case Kind::Ring:
+            for (int y = 0; y < f.h; ++y)
+                for (int x = 0; x < f.w; ++x) {
+                    float dx = (x + 0.5f) / f.w * 2 - 1, dy = (y + 0.5f) / f.h * 2 - 1, r = std::sqrt(dx * dx + dy * dy);
+                    bool in = f.kind == Kind::Dot ? r <= 1 : (r <= 1 && r >= 0.62f && !(dx > 0.2f && dy < -0.2f));
+                    if (in) img.at(x, y) = f.color;
+                }
+            break;
+        case Kind::Cross:
+            img.fill(0, 0, f.w, f.h, f.color);
+            for (int i = 0; i < f.w; ++i)
+                for (int d = -2; d <= 2; ++d) {
+                    img.blend(i, i * f.h / f.w + d, kLight);
+                    img.blend(f.w - 1 - i, i * f.h / f.w + d, kLight);
+                }
+            break;
+        case Kind::Line:
+            img.fill(0, 0, f.w, f.h, f.color);
+            break;
+    }
+    if (!f.text.empty()) {
+        float size = f.h * (f.kind == Kind::Word ? 0.7f : 0.6f);
+        drawText(img, f.text, size, f.ink, f.w / 2, f.h / 2);
+    }
+    return img;
+}
+
+bool savePng(const Image& img, const std::string& path, bool jpeg = false) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    for (int y = 0; y < img.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, &img.px[size_t(y) * img.w], size_t(img.w) * 4);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    int rc = jpeg ? IMG_SaveJPG(s, path.c_str(), 90) : IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return rc == 0;
+}
+
+// Shelf packing into one sheet, 1 px apart.
+bool writeAtlas(const std::string& outDir, const std::string& plist, const std::vector<Frame>& frames) {
+    std::vector<Image> images;
+    for (const auto& f : frames) images.push_back(paint(f));
+    const int sheetW = 1024;
+    int x = 0, y = 0, shelf = 0;
+    std::vector<std::pair<int, int>> at;
+    for (const auto& im : images) {
+        if (x + im.w > sheetW) x = 0, y += shelf + 1, shelf = 0;
+        at.emplace_back(x, y);
+        x += im.w + 1;
+        shelf = std::max(shelf, im.h);
+    }
+    Image sheet(sheetW, y + shelf);
+    std::string json = "{\n  \"texture\": \"" + std::filesystem::path(plist).stem().string() + ".png\",\n  \"frames\": [\n";
+    for (size_t i = 0; i < images.size(); ++i) {
+        const Image& im = images[i];
+        for (int yy = 0; yy < im.h; ++yy)
+            for (int xx = 0; xx < im.w; ++xx) sheet.at(at[i].first + xx, at[i].second + yy) = im.px[size_t(yy) * im.w + xx];
+        json += "    {\"name\": \"" + frames[i].name + "\", \"rect\": [" + std::to_string(at[i].first) + ", " +
+                std::to_string(at[i].second) + ", " + std::to_string(im.w) + ", " + std::to_string(im.h) + "]}" +
+                (i + 1 < images.size() ? ",\n" : "\n");
+    }
+    json += "  ]\n}\n";
+    std::filesystem::path p = std::filesystem::path(outDir) / plist;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << json;
+    return savePng(sheet, (p.parent_path() / (p.stem().string() + ".png")).string());
+}
+
+// Every picture the login's UI names, as neutral placeholders.
+std::vector<Frame> loginFrames() {
+    return {
+        {"login_squares_bg1.png", 146, 48, Kind::Flat, kPanel, ""},
+        {"squares_bg1.png", 502, 242, Kind::Flat, kPanel, ""},
+        {"common_dishe.png", 32, 32, Kind::Flat, kDark, ""},
+        {"common_guangbi.png", 40, 40, Kind::Cross, kRed, ""},
+        {"login_btn_close.png", 40, 40, Kind::Cross, darker(kRed), ""},
+        {"common_biankuang.png", 64, 64, Kind::Border, kGold, ""},
+        {"common_bianjian.png", 24, 24, Kind::Flat, kGold, ""},
+        {"role_di.png", 64, 32, Kind::Flat, kDark, ""},
+        {"common_dibianjiao.png", 24, 24, Kind::Flat, kGold, ""},
+        {"login_common_lefttop_bg.png", 80, 80, Kind::Dot, kGold, ""},
+        {"common_btn_red_frame.png", 120, 48, Kind::Plate, kRed, ""},
+        {"login_word_button_sure.png", 84, 30, Kind::Word, {0, 0, 0, 0}, "确 定"},
+        {"login_word_button_cancel.png", 84, 30, Kind::Word, {0, 0, 0, 0}, "取 消"},
+        {"word_button_iknow.png", 96, 30, Kind::Word, {0, 0, 0, 0}, "知道了"},
+        {"common_neibiankuang.png", 48, 48, Kind::Border, kLight, ""},
+        {"com_kuang_ui.png", 64, 64, Kind::Flat, kPanel, ""},
+        {"login_chat_light.png", 220, 36, Kind::Plate, kBlue, ""},
+        {"common_shuru.png", 64, 36, Kind::Flat, {16, 18, 24, 255}, ""},
+        {"countDownBg.png", 48, 32, Kind::Flat, {70, 74, 92, 210}, ""},
+        {"login_squares_itemBg.png", 72, 72, Kind::Border, kGold, ""},
+        {"login_loading.png", 64, 64, Kind::Ring, kLight, ""},
+        {"login_loadSence_font.png", 150, 40, Kind::Word, {0, 0, 0, 0}, "加载中"},
+        {"login_loadSence_point.png", 10, 10, Kind::Dot, {255, 255, 255, 255}, ""},
+        {"bagBatch_iocnLock.png", 32, 32, Kind::Flat, darker(kLight), ""},
+        {"login_editBox_bg.png", 64, 40, Kind::Flat, {16, 18, 24, 255}, ""},
+        {"login_btn_minus.png", 40, 40, Kind::Plate, kBlue, "-"},
+        {"login_btn_add.png", 40, 40, Kind::Plate, kBlue, "+"},
+        {"login_btn_1_select.png", 120, 44, Kind::Plate, kGreen, ""},
+        {"login_left_line.png", 120, 2, Kind::Line, kGold, ""},
+        {"directtips.png", 24, 24, Kind::Arrow, kGold, ""},
+        {"login_suqares_goldFrameBg.png", 64, 64, Kind::Border, kGold, ""},
+        {"login_talisman_bg.png", 64, 64, Kind::Flat, kDark, ""},
+        {"login_knight_arrow.png", 40, 24, Kind::Arrow, kGold, ""},
+        {"login_mall_goodsframe.png", 80, 80, Kind::Border, lighter(kGold), ""},
+        {"btn_1_select.png", 120, 44, Kind::Plate, kGreen, ""},
+    };
+}
+
+Image cover(int w, int h, const std::string& caption) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.at(x, y) = RGBA{uint8_t(20 + 30 * y / h), uint8_t(26 + 40 * y / h), uint8_t(48 + 70 * y / h), 255};
+    drawText(img, caption, 28, RGBA{120, 130, 160, 255}, w / 2, h - 40);
+    return img;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: login-uiart OUT_DIR\n");
+        return 2;
+    }
+    std::string out = argv[1];
+    bool ok = writeAtlas(out, "ui/login_ui.plist", loginFrames());
+    // The animation atlases the image table names: numbered flat frames.
+    std::map<std::string, std::vector<Frame>> sheets;
+    for (const auto& [frame, plist] : Config::UIImage) {
+        std::string digits;
+        for (char c : frame)
+            if (c >= '0' && c <= '9') digits += c;
+        sheets[plist].push_back({frame, 48, 48, Kind::Flat, kBlue, digits});
+    }
+    for (const auto& [plist, frames] : sheets) ok = writeAtlas(out, plist, frames) && ok;
+    ok = savePng(cover(960, 640, "loading"), out + "/loginUi/login/login_loading_swith_scene.jpg", true) && ok;
+    ok = savePng(cover(960, 640, "loading"), out + "/loginUi/login/loading_zuvoru.png") && ok;
+    if (!ok) {
+        std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
