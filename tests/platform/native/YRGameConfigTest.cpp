@@ -1,6 +1,7 @@
 #include "platform/native/YRGameConfig.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,7 +52,7 @@ TEST(YRGameConfig, RejectsBadConfigWithOneLineNamingFileAndKey) {
 
 TEST(YRGameConfig, GettersGiveValuesAndDefaults) {
     auto* cfg = YRGameConfig::getInstance();
-    auto dir = std::filesystem::temp_directory_path() / "yrcfg-test";
+    auto dir = std::filesystem::temp_directory_path() / ("yrcfg-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto path = (dir / "c.json").string();
     {
