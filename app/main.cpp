@@ -12,6 +12,8 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/HostOptions.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/UserDefault.h"
+#include "platform/native/YRGameHelper.h"
 #include "platform/native/YRGameConfig.h"
 #include "src/main.h"
 
@@ -49,6 +51,11 @@ void entry() {
         yr::FileUtils::getInstance().addSearchPath(LOGIN_PACKAGES_DIR);
     // The placeholder UI art the build draws.
     if (std::filesystem::is_directory(LOGIN_ART_DIR, ec)) yr::FileUtils::getInstance().addSearchPath(LOGIN_ART_DIR);
+    // User defaults and written files live in the per-user data folder.
+    const std::string data = YRGameHelper::getExtStoragePath();
+    yr::FileUtils::getInstance().setWritablePath(data);
+    if (yr::UserDefault::getInstance().storePath().empty())
+        yr::UserDefault::getInstance().setStorePath(data + "UserDefault.json");
     Entry::run();
 }
 
