@@ -228,9 +228,8 @@ void YRPackageManager::setPackageDelegateProtocl(std::unique_ptr<YRPackageDelega
     delegate_ = std::shared_ptr<YRPackageDelegate>(std::move(delegate));
 }
 
-void YRPackageManager::post(int event, int errorCode, int64_t current, int64_t total,
-                            unsigned generation) {
-    auto delegate = delegate_;
+void YRPackageManager::post(const std::shared_ptr<YRPackageDelegate>& delegate, int event,
+                            int errorCode, int64_t current, int64_t total, unsigned generation) {
     MainThreadQueue::instance().post([this, delegate, event, errorCode, current, total, generation] {
         if (generation != generation_.load() || !delegate) return;
         delegate->notify(event, errorCode, current, total);
@@ -247,12 +246,16 @@ void YRPackageManager::startMerge() {
     patches.swap(queued_);
     merging_ = true;
     unsigned gen = generation_.load();
-    worker_ = std::thread([this, patches = std::move(patches), gen]() mutable {
-        runMerge(std::move(patches), gen);
+    worker_ = std::thread([this, patches = std::move(patches), gen, delegate = delegate_]() mutable {
+        runMerge(std::move(patches), gen, delegate);
     });
 }
 
-void YRPackageManager::runMerge(std::vector<std::string> patches, unsigned generation) {
+void YRPackageManager::runMerge(std::vector<std::string> patches, unsigned generation,
+                                std::shared_ptr<YRPackageDelegate> delegate) {
+    auto post = [&](int event, int code, int64_t current, int64_t total, unsigned gen) {
+        this->post(delegate, event, code, current, total, gen);
+    };
     const int64_t total = static_cast<int64_t>(patches.size()) * 100;
     std::string storage = storagePath();
     vdx::PublicKey key = publicKey();

@@ -111,8 +111,10 @@ private:
         std::shared_ptr<vdx::Reader> reader;
     };
     std::array<unsigned char, 32> publicKey() const;
-    void runMerge(std::vector<std::string> patches, unsigned generation);
-    void post(int event, int errorCode, int64_t current, int64_t total, unsigned generation);
+    void runMerge(std::vector<std::string> patches, unsigned generation,
+                  std::shared_ptr<YRPackageDelegate> delegate);
+    void post(const std::shared_ptr<YRPackageDelegate>& delegate, int event, int errorCode,
+              int64_t current, int64_t total, unsigned generation);
 
     mutable std::shared_mutex mu_;
     std::vector<Mounted> mounted_;
