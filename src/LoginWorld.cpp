@@ -4,6 +4,7 @@
 
 #include "platform/native/YRGameHelper.h"
 #include "src/actionEvent/HttpHandler.h"
+#include "src/object/tips/TipsManager.h"
 #include "src/object/manager/LoginSettingMgr.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/object/tips/TipsManager.h"

@@ -23,6 +23,7 @@
 #include "src/gameevent/GameEvent.h"
 #include "src/scene/SceneManager.h"
 #include "src/ui/UIManager.h"
+#include "src/ui/UIManager.h"
 
 namespace Entry {
 namespace {
@@ -66,6 +67,7 @@ Hooks defaultHooks() {
     h.needCopy = [] { return VdxUtils::needCopy(); };
     h.loadVdx = [] { VdxUtils::loadVdx(); };
     h.releaseLoadPackage = [] { yr::YRPackageManager::Instance()->releaseLoadPackage(); };
+    h.createUIManager = [] { UIManager::New(); };  // New runs initAll
     // PatchManager and DownloadManager come before ResManager once they exist.
     h.createPackageManagers = [] { resManager() = std::make_unique<ResManager>(); };
     h.createUIManager = [] { UIManager::New(); };
@@ -151,6 +153,7 @@ void resetForTests() {
     yr::setCallbackErrorHandler(nullptr);
     LoginWorld::destroy();
     resManager().reset();
+    if (UIManager::Instance) UIManager::destroy();
     UIManager::destroy();
     sceneManager().reset();
     SceneManager::resetCurrentName();
