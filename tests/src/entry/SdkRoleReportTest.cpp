@@ -4,7 +4,10 @@
 
 #include "platform/engine/Log.h"
 #include "platform/script/ScriptHost.h"
+#include "platform/native/YRGameConfig.h"
+#include "platform/native/YRLoginManager.h"
 #include "src/LoginWorld.h"
+#include "src/common/GlobalFlags.h"
 #include "src/SdkRoleReport.h"
 #include "src/object/manager/ServerMgr.h"
 
@@ -67,13 +70,26 @@ TEST(SdkRoleReportTest, NothingWithoutServerOrHero) {
     ASSERT_TRUE(yr::ScriptHost::instance().runString(
         "function MainGame_getHero() return 'h1', {'name', 'Bo', 'level', 4} end"
         " function MainGame_getVipLevel() return 2 end"));
-    auto report = gSubmitUserData("enterServer");
-    ASSERT_TRUE(report);
-    auto j = nlohmann::json::parse(*report);
-    EXPECT_EQ(j["serverID"], "5");
-    EXPECT_EQ(j["roleName"], "Bo");
-    EXPECT_EQ(j["roleLevel"], "4");
-    EXPECT_EQ(j["vipLevel"], "2");
+    // Built on every build, handed to the SDK only on its path (not "win32", SDK login on).
+    struct Case { const char* platform; bool sdkLogin, sent; };
+    for (const Case& c : {Case{"win32", true, false}, Case{"android", false, false}, Case{"android", true, true}}) {
+        YRLoginManager::getInstance()->reset();
+        GameConfigData d;
+        d.platform = c.platform;
+        YRGameConfig::getInstance()->setData(d);
+        Flags::isSdkLogin = c.sdkLogin;
+        auto report = gSubmitUserData("enterServer");
+        ASSERT_TRUE(report);
+        auto j = nlohmann::json::parse(*report);
+        EXPECT_EQ(j["serverID"], "5");
+        EXPECT_EQ(j["roleName"], "Bo");
+        EXPECT_EQ(j["roleLevel"], "4");
+        EXPECT_EQ(j["vipLevel"], "2");
+        EXPECT_EQ(YRLoginManager::getInstance()->lastUserData(), c.sent ? *report : "") << c.platform;
+    }
+    YRLoginManager::getInstance()->reset();
+    YRGameConfig::getInstance()->setData({});
+    Flags::resetAll();
     LoginWorld::destroy();
     LoginWorld::creationList() = saved;
     yr::ScriptHost::instance().reset();
