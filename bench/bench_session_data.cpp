@@ -3,10 +3,13 @@
 //     ties) decoded, filtered, sorted and listed, then the four recent servers looked up.
 //   BM_SimdjsonBareParse: the same text decoded by simdjson alone (the reference: the first
 //     should stay within 5x of it).
+//   BM_ServerListVsBareRatio: both in one loop, the median ratio of their times.
 //   BM_PropertyBlockRead1000: a block of 1,000 entries of every wire type read into a table.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <random>
 #include <string>
@@ -43,13 +46,18 @@ const std::string& serverListJson() {
     return json;
 }
 
-void BM_ServerListParseAndSort(benchmark::State& state) {
-    std::map<std::string, std::string> store{
-        {"Recent_Id", "serverid=9&serverid=700&serverid=4242&serverid=9999&"}};
-    ServerMgr mgr(ServerMgr::Services{
+// A server manager on an in-memory store holding four recent servers.
+ServerMgr managerOn(std::map<std::string, std::string>& store) {
+    return ServerMgr(ServerMgr::Services{
         [&](const std::string& k) { return store[k]; },
         [&](const std::string& k, const std::string& v) { store[k] = v; }, [] {},
         [] { return false; }, nullptr, nullptr, nullptr, nullptr});
+}
+
+void BM_ServerListParseAndSort(benchmark::State& state) {
+    std::map<std::string, std::string> store{
+        {"Recent_Id", "serverid=9&serverid=700&serverid=4242&serverid=9999&"}};
+    ServerMgr mgr = managerOn(store);
     const std::string& json = serverListJson();
     for (auto _ : state) {
         bool ok = mgr.parseData(json);
@@ -77,6 +85,35 @@ void BM_SimdjsonBareParse(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_SimdjsonBareParse)->Unit(benchmark::kMillisecond);
+
+// Both decodes in each iteration, timed apart, so that both see the same machine load: the
+// counter "ratio" is the full parse's time over the bare parse's time (median of iterations).
+void BM_ServerListVsBareRatio(benchmark::State& state) {
+    std::map<std::string, std::string> store{
+        {"Recent_Id", "serverid=9&serverid=700&serverid=4242&serverid=9999&"}};
+    ServerMgr mgr = managerOn(store);
+    simdjson::dom::parser parser;
+    simdjson::padded_string text(serverListJson());
+    std::vector<double> ratios;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        simdjson::dom::element root;
+        auto err = parser.parse(text).get(root);
+        benchmark::DoNotOptimize(err);
+        auto t1 = Clock::now();
+        bool ok = mgr.parseData(serverListJson());
+        benchmark::DoNotOptimize(ok);
+        for (const char* id : {"9", "700", "4242", "9999"})
+            benchmark::DoNotOptimize(mgr.getServerById(id));
+        auto t2 = Clock::now();
+        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
+                         std::chrono::duration<double>(t1 - t0).count());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_ServerListVsBareRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 const std::vector<uint8_t>& propertyBlock() {
     static const std::vector<uint8_t> body = [] {

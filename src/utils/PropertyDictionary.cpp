@@ -13,7 +13,7 @@ const yr::Value& PropertyDictionary::getProperty(const PropertyTable& t, const y
     return name.isString() ? getProperty(t, std::string_view(name.asString())) : kNil;
 }
 
-void PropertyDictionary::setProperty(PropertyTable& t, std::string_view name, yr::Value value) {
+void PropertyDictionary::setProperty(PropertyTable& t, std::string_view name, const yr::Value& value) {
     if (value.isNil()) {
         auto it = t.find(name);
         if (it != t.end()) t.erase(it);
@@ -21,13 +21,13 @@ void PropertyDictionary::setProperty(PropertyTable& t, std::string_view name, yr
     }
     auto it = t.find(name);
     if (it != t.end())
-        it->second = std::move(value);
+        it->second = value;
     else
-        t.emplace(std::string(name), std::move(value));
+        t.emplace(std::string(name), value);
 }
 
-void PropertyDictionary::setProperty(PropertyTable& t, const yr::Value& name, yr::Value value) {
-    if (name.isString()) setProperty(t, std::string_view(name.asString()), std::move(value));
+void PropertyDictionary::setProperty(PropertyTable& t, const yr::Value& name, const yr::Value& value) {
+    if (name.isString()) setProperty(t, std::string_view(name.asString()), value);
 }
 
 const yr::Value& PropertyDictionary::defaultOf(protocol::PropertyKind kind) {

@@ -19,12 +19,12 @@ public:
     // A name that is not a text reads as nil.
     static const yr::Value& getProperty(const PropertyTable& t, const yr::Value& name);
     // Stores the value under the name; a nil value removes the key.
-    static void setProperty(PropertyTable& t, std::string_view name, yr::Value value);
-    static void setProperty(PropertyTable& t, const char* name, yr::Value value) {
-        setProperty(t, std::string_view(name), std::move(value));
+    static void setProperty(PropertyTable& t, std::string_view name, const yr::Value& value);
+    static void setProperty(PropertyTable& t, const char* name, const yr::Value& value) {
+        setProperty(t, std::string_view(name), value);
     }
     // A name that is not a text changes nothing.
-    static void setProperty(PropertyTable& t, const yr::Value& name, yr::Value value);
+    static void setProperty(PropertyTable& t, const yr::Value& name, const yr::Value& value);
 
     // The default of a key's kind (the value a getter gives for a missing key).
     static const yr::Value& defaultOf(protocol::PropertyKind kind);
@@ -33,7 +33,7 @@ public:
     static const yr::Value& get_##key(const PropertyTable& t) {          \
         return getOr(t, #key, protocol::PropertyKind::kind);             \
     }                                                                    \
-    static void set_##key(PropertyTable& t, yr::Value v) { setProperty(t, #key, std::move(v)); }
+    static void set_##key(PropertyTable& t, const yr::Value& v) { setProperty(t, #key, v); }
 #include "protocol/PropertyKeys.def"
 #undef YR_PROPERTY_KEY
 

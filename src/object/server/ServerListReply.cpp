@@ -176,10 +176,16 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
     if (!haveList || (!list.is_array() && !list.is_object()))
         return {std::nullopt, "server list has no serversList array or object"};
 
-    std::vector<std::shared_ptr<ServerObject>> entries;
-    auto texts = std::make_shared<std::string>();
-    std::shared_ptr<const std::string> shared = texts;
+    // Every server of the reply lives in one block with the reply's texts; the list hands out
+    // handles that keep the block alive.
+    struct Block {
+        std::string texts;
+        std::vector<ServerObject> servers;
+    };
+    auto block = std::make_shared<Block>();
+    std::string* texts = &block->texts;
     texts->reserve(body.size() / 4);
+    std::vector<ServerObject::Fields> entries;
     size_t skipped = 0;
     auto take = [&](const element& e) {
         simdjson::dom::object obj;
@@ -190,7 +196,7 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
         ServerObject::Fields f{};
         readEntry(obj, f, *texts);
         if (!whitelist && isNumberZero(f[static_cast<size_t>(ServerKey::state)])) return;
-        entries.push_back(std::make_shared<ServerObject>(f, shared));
+        entries.push_back(f);
     };
     if (list.is_array()) {
         simdjson::dom::array arr = list;
@@ -212,7 +218,7 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
     order.reserve(entries.size());
     size_t unordered = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const ServerField& o = entries[i]->fields()[static_cast<size_t>(ServerKey::orders)];
+        const ServerField& o = entries[i][static_cast<size_t>(ServerKey::orders)];
         const bool numeric = o.kind == ServerField::Int || o.kind == ServerField::Real;
         unordered += !numeric;
         order.push_back({numeric, o.kind == ServerField::Int ? static_cast<double>(o.i) : o.d,
@@ -226,14 +232,17 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
         return a.numeric && a.orders > b.orders;
     });
 
+    block->servers.reserve(entries.size());
     reply.servers.reserve(entries.size());
     int64_t n = static_cast<int64_t>(entries.size());
     for (const Key& k : order) {
-        ServerField& show = entries[k.index]->fields()[static_cast<size_t>(ServerKey::showOrders)];
+        ServerField& show = entries[k.index][static_cast<size_t>(ServerKey::showOrders)];
         show.kind = ServerField::Int;
         show.i = n--;
-        if (entries[k.index]->isRecommended()) reply.recommended.push_back(entries[k.index]);
-        reply.servers.push_back(std::move(entries[k.index]));
+        block->servers.emplace_back(entries[k.index], texts);
+        std::shared_ptr<ServerObject> handle(block, &block->servers.back());
+        if (handle->isRecommended()) reply.recommended.push_back(handle);
+        reply.servers.push_back(std::move(handle));
     }
     return {std::move(reply), {}};
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+const std::string ServerObject::kNoTexts;
+
 yr::Value ServerObject::value(ServerKey k) const {
     const ServerField& x = f(k);
     switch (x.kind) {

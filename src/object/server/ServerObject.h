@@ -36,9 +36,10 @@ class ServerObject : public BaseObj {
 public:
     using Fields = std::array<ServerField, static_cast<size_t>(ServerKey::Count_)>;
 
-    ServerObject() : texts_(std::make_shared<const std::string>()) {}
-    ServerObject(Fields fields, std::shared_ptr<const std::string> texts)
-        : f_(fields), texts_(std::move(texts)) {}
+    ServerObject() = default;
+    // texts: the reply's text buffer, which must outlive the object (the server list keeps
+    // both in one block).
+    ServerObject(const Fields& fields, const std::string* texts) : f_(fields), texts_(texts) {}
 
     yr::Value getServerId() const { return value(ServerKey::id); }
     yr::Value getServerName() const { return value(ServerKey::name); }
@@ -76,7 +77,6 @@ public:
 
     const Fields& fields() const { return f_; }
     Fields& fields() { return f_; }
-    void setTexts(std::shared_ptr<const std::string> texts) { texts_ = std::move(texts); }
 
 private:
     const ServerField& f(ServerKey k) const { return f_[static_cast<size_t>(k)]; }
@@ -84,6 +84,7 @@ private:
     yr::Value versionOr(ServerKey k) const {
         return f(k).kind == ServerField::Nil ? yr::Value("0.0.0.0") : value(k);
     }
+    static const std::string kNoTexts;
     Fields f_{};
-    std::shared_ptr<const std::string> texts_;
+    const std::string* texts_ = &kNoTexts;
 };

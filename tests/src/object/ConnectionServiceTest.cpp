@@ -78,13 +78,19 @@ TEST_F(ConnectionServiceTest, SecondConnectWithinTheDelayIsRefusedAndOneNativeCo
 }
 
 TEST_F(ConnectionServiceTest, AddressesThatAreNotUsableAreRefused) {
-    const std::vector<std::pair<yr::Value, yr::Value>> bad = {
-        {yr::Value(), 7000},  {"", 7000},        {"h", yr::Value()}, {"h", 0},
-        {"h", 65536},         {"h", "70a"},      {"h", ""},          {"h", 7000.5},
-        {12, 7000},           {"h", "123456"},
+    struct Case {
+        yr::Value ip, port;
     };
-    for (const auto& [ip, port] : bad) {
-        EXPECT_FALSE(svc->connect(ip, port)) << ip.toString() << ":" << port.toString();
+    std::vector<Case> bad;
+    bad.push_back({yr::Value(), yr::Value(7000)});
+    for (const char* port : {"70a", "", "123456"}) bad.push_back({yr::Value("h"), yr::Value(port)});
+    for (double port : {0.0, 65536.0, 7000.5}) bad.push_back({yr::Value("h"), yr::Value(port)});
+    for (int port : {0, 65536, -1}) bad.push_back({yr::Value("h"), yr::Value(port)});
+    bad.push_back({yr::Value(""), yr::Value(7000)});
+    bad.push_back({yr::Value("h"), yr::Value()});
+    bad.push_back({yr::Value(12), yr::Value(7000)});
+    for (const auto& c : bad) {
+        EXPECT_FALSE(svc->connect(c.ip, c.port)) << c.ip.toString() << ":" << c.port.toString();
         EXPECT_EQ(svc->getState(), ConnectState::Idle);
     }
     EXPECT_TRUE(svc->connect("h", "65535"));

@@ -7,11 +7,21 @@ namespace {
 
 struct RebirthData {
     RebirthData() {
-        LoginRoleObject::setRebirthLookup([](std::string_view record, const yr::Value& level)
-                                              -> std::optional<LoginRoleObject::RebirthProperty> {
-            if (record == "rebirthLevel_enchanter" && level == yr::Value(50)) return {{45, 2}};
-            if (record == "rebirthLevel_warrior" && level == yr::Value(60)) return {{58, 3}};
-            return std::nullopt;
+        LoginRoleObject::setRebirthLookup([](std::string_view record, const yr::Value& level) {
+            struct Entry {
+                const char* record;
+                int level, rebirthLevel, rebirth;
+            };
+            static const Entry rows[] = {{"rebirthLevel_enchanter", 50, 45, 2},
+                                         {"rebirthLevel_warrior", 60, 58, 3}};
+            std::optional<LoginRoleObject::RebirthProperty> row;
+            for (const auto& e : rows)
+                if (record == e.record && level == yr::Value(e.level)) {
+                    row.emplace();
+                    row->rebirthLevel = e.rebirthLevel;
+                    row->rebirth = e.rebirth;
+                }
+            return row;
         });
     }
     ~RebirthData() { LoginRoleObject::setRebirthLookup(nullptr); }
