@@ -53,24 +53,18 @@ LoadingSence::LoadingSence() {
         prev = dot.get();
         point.push_back(dot);
     }
-    // Dot i fades in, a short pause; after the third all vanish and 0.2 s pass with none.
-    std::vector<FiniteTimeAction::Ptr> loop;
-    for (auto& dot : point) {
-        Sprite* d = dot.get();
-        float f = fadeIn;
-        loop.push_back(CallFunc::create([d, f] { d->runAction(FadeIn::create(f)); }));
-        loop.push_back(DelayTime::create(fadeIn + time));
+    // Dot i fades in, a short pause; after the third all vanish and 0.2 s pass with none. Each dot
+    // runs its own loop of the same length, so the three stay in step.
+    const float step = fadeIn + time, cycle = 3 * step + 0.2f;
+    for (size_t i = 0; i < point.size(); ++i) {
+        std::vector<FiniteTimeAction::Ptr> loop;
+        if (i > 0) loop.push_back(DelayTime::create(step * float(i)));
+        loop.push_back(FadeIn::create(fadeIn));
+        loop.push_back(DelayTime::create(3 * step - step * float(i) - fadeIn));
+        loop.push_back(CallFuncN::create([](Node* n) { n->setOpacity(0); }));
+        loop.push_back(DelayTime::create(cycle - 3 * step));
+        point[i]->runAction(RepeatForever::create(Sequence::create(std::move(loop))));
     }
-    std::vector<Sprite*> dots;
-    for (auto& d : point) dots.push_back(d.get());
-    loop.push_back(CallFunc::create([dots] {
-        for (auto* d : dots) {
-            d->stopAllActions();
-            d->setOpacity(0);
-        }
-    }));
-    loop.push_back(DelayTime::create(0.2f));
-    if (!point.empty()) rootNode->runAction(RepeatForever::create(Sequence::create(std::move(loop))));
 }
 
 LoadingSence::~LoadingSence() {
