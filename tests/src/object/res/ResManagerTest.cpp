@@ -335,3 +335,27 @@ TEST_F(ResTest, LoadScriptRunsTheEntryOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResTest, PackageNameAndExtendHelpers) {
+    EXPECT_EQ(tempNameToRealName("extend_0.1.7.0_pvr.vdx"), "extend.vdx");
+    EXPECT_EQ(tempNameToRealName("base_0.1.7.0_pvrtc4.vdx"), "base.vdx");
+    EXPECT_EQ(tempNameToRealName("base.vdx"), std::nullopt);
+    for (auto [n, word] : std::vector<std::pair<int, std::string>>{
+             {0, "pvr"}, {1, "pvrtc4"}, {2, "pvr"}, {-1, "pvr"}})
+        EXPECT_EQ(getVdxFormatName(n), word) << n;
+
+    EXPECT_TRUE(getExtendPack(29).empty());
+    ASSERT_EQ(getExtendPack(30).size(), 1u);
+    EXPECT_EQ(getExtendPack(30)[0].name, "extend.vdx");
+    extendVersionList["extend.vdx"] = "0.1.5.0";
+    EXPECT_TRUE(getExtendPack(99).empty());
+
+    EXPECT_TRUE(allExistExtend().empty());
+    package("storage", "extend.vdx", "0.1.5.0");
+    ASSERT_EQ(allExistExtend().size(), 1u);
+    EXPECT_EQ(allExistExtend()[0].downloadKey, "extend");
+}
+
+}  // namespace
