@@ -100,8 +100,7 @@ void ControlTouch::unwatch(int id) {
 
 void visitClipped(Node& node, Renderer& r, const DrawState& parent) {
     if (!node.isVisible()) return;
-    Size s = node.getContentSize();
-    r.pushClip((parent.transform * node.nodeToParentTransform()).applyRect(Rect(0, 0, s.width, s.height)));
+    r.pushClip(parent.transform.applyRect(node.getBoundingBox()));
     node.Node::visit(r, parent);
     r.popClip();
 }

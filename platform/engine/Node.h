@@ -70,7 +70,8 @@ public:
     virtual void setAnchorPoint(Vec2 a);
     Vec2 getAnchorPoint() const { return anchor_; }
     virtual void setContentSize(Size s);
-    Size getContentSize() const { return size_; }
+    // Virtual for views whose content is not their own area (a scroll view's container).
+    virtual Size getContentSize() const { return size_; }
     void setScale(float s) { setScaleX(s), setScaleY(s); }
     virtual void setScaleX(float s);
     virtual void setScaleY(float s);

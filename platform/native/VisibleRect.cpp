@@ -53,7 +53,8 @@ bool placeAxis(const AxisRule (&rules)[N], int flags, float tMin, float tMax, fl
 }  // namespace
 
 Rect VisibleRect::boxInSpaceOf(const Node* target, const Node* space) {
-    Rect own(0, 0, target->getContentSize().width, target->getContentSize().height);
+    const Size size = target->Node::getContentSize();  // a scroll view's own area, not its content
+    Rect own(0, 0, size.width, size.height);
     if (target == space) return own;
     AffineTransform toSpace = target->nodeToWorldTransform();
     if (space) toSpace = space->worldToNodeTransform() * toSpace;

@@ -22,8 +22,8 @@ enum YRScrollEvent : int {
     kYRScrollEventScrollStopped = 5,  // the offset settled after a fling or a bounce
 };
 
-// A clipped view onto a container node that the player drags. The view's own content size is
-// the view size; the container's size is the scrollable content. The container's position is
+// A clipped view onto a container node that the player drags. The view's box is the view size;
+// its content size is the container's, the scrollable content. The container's position is
 // the content offset: (0, viewH - contentH) shows the top of vertical content.
 class YRScrollView : public Node {
 public:
@@ -45,8 +45,10 @@ public:
     void addChild(const Node::Ptr& child, int localZOrder, int tag) override;
     void addChild(const Node::Ptr& child) override;
     void addChild(const Node::Ptr& child, int localZOrder) override;
-    // Sizes the container (the scrollable content); the view size stays.
+    // The container's size (the scrollable content); the view size stays, and the view's box
+    // (placement, touches, clipping) is the view size.
     void setContentSize(Size s) override;
+    Size getContentSize() const override { return getContainerSize(); }
     Size getContainerSize() const;
 
     Size getViewSize() const { return Node::getContentSize(); }

@@ -40,6 +40,8 @@ TEST_F(ScrollFixture, MinContainerOffsetAndInsetFollowTheContent) {
         EXPECT_EQ(v->minContainerOffset(), c.min);
         EXPECT_EQ(v->getViewSize(), c.view);
         EXPECT_EQ(v->getContainerSize(), c.content);
+        EXPECT_EQ(v->getContentSize(), c.content);
+        EXPECT_EQ(v->getBoundingBox().size, c.view);
     }
     auto v = YRScrollView::create({100, 100});
     v->setDirection(kYRScrollViewDirectionVertical);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Node.h"
 #include "platform/native/VisibleRect.h"
+#include "platform/native/YRScrollView.h"
 
 namespace yr {
 namespace {
@@ -102,6 +103,28 @@ TEST(VisibleRectTest, TargetInAnotherBranchIsTakenInTheNodesParentSpace) {
     Vec2 world = node->convertToWorldSpace({0, 0});
     EXPECT_FLOAT_EQ(world.x, 40);
     EXPECT_FLOAT_EQ(world.y, 36);
+}
+
+TEST(VisibleRectTest, ScrollViewsPlaceByTheirViewNotTheirContent) {
+    auto parent = Node::create();
+    auto view = YRScrollView::create({100, 50});
+    view->setContentSize({100, 400});
+    auto node = Node::create();
+    node->setContentSize({10, 10});
+    parent->addChild(view);
+    parent->addChild(node);
+    VisibleRect::relativePosition(node.get(), view.get(), LAYOUT_TOP_OUTSIDE + LAYOUT_RIGHT_INSIDE);
+    EXPECT_EQ(node->getPosition(), Vec2(90, 50));
+    auto inside = Node::create();
+    inside->setContentSize({10, 10});
+    view->addChild(inside);  // into the container: placed against the content
+    VisibleRect::relativePosition(inside.get(), view->getContainer().get(), LAYOUT_TOP_INSIDE + LAYOUT_LEFT_INSIDE);
+    EXPECT_EQ(inside->getPosition(), Vec2(0, 390));
+    auto direct = Node::create();
+    direct->setContentSize({10, 10});
+    view->Node::addChild(direct, 0, -1);
+    VisibleRect::relativePosition(direct.get(), view.get(), LAYOUT_TOP_INSIDE + LAYOUT_LEFT_INSIDE);
+    EXPECT_EQ(direct->getPosition(), Vec2(0, 40));  // the parent's own area is the view
 }
 
 TEST(VisibleRectTest, OffsetFollowsTheUiScaleUnlessToldNot) {
