@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         return maxGap;
     };
 
-    std::vector<double> cpTimes, ourTimes, cpGaps, ourGaps;
+    std::vector<double> cpTimes, cpSyncTimes, ourTimes, cpGaps, ourGaps;
     for (int r = 0; r < rounds; ++r) {
         std::string cmd = "cp '" + (dir / "app/base.vdx").string() + "' '" +
                           (dir / "cp/base.vdx").string() + "'";
@@ -71,6 +71,13 @@ int main(int argc, char** argv) {
         cpGaps.push_back(frameLoop([&] { return cpDone.load(); }));
         cp.join();
         cpTimes.push_back(seconds(Clock::now() - t0));
+        fs::remove(dir / "cp/base.vdx");
+
+        // The same copy made durable, as ours is: cp, then sync of that one file.
+        std::string durable = cmd + " && sync '" + (dir / "cp/base.vdx").string() + "'";
+        t0 = Clock::now();
+        if (std::system(durable.c_str()) != 0) return 1;
+        cpSyncTimes.push_back(seconds(Clock::now() - t0));
         fs::remove(dir / "cp/base.vdx");
 
         bool done = false;
@@ -93,7 +100,10 @@ int main(int argc, char** argv) {
     std::printf("copy of %zu MiB, %d rounds (medians)\n", mib, rounds);
     std::printf("  cp:                 %.3f s (no fsync)\n", cp);
     std::printf("  copyResource:       %.3f s (fsynced before the rename)\n", ours);
-    std::printf("  speed ratio ours/cp: %.2fx (target >= 0.90)\n", cp / ours);
+    double cpSync = median(cpSyncTimes);
+    std::printf("  cp + sync FILE:     %.3f s\n", cpSync);
+    std::printf("  speed ratio ours/cp: %.2fx (target >= 0.90); ours/(cp + sync): %.2fx\n",
+                cp / ours, cpSync / ours);
     std::printf("  largest frame gap of the main-thread loop: %.1f ms during our copy, %.1f ms "
                 "while cp runs (target <= 20)\n",
                 *std::max_element(ourGaps.begin(), ourGaps.end()) * 1000,
