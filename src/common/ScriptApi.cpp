@@ -4,6 +4,7 @@
 
 #include "platform/script/ScriptHost.h"
 #include "src/LoginGameDef.h"
+#include "src/actionEvent/ActionEventsScript.h"
 #include "src/common/GameError.h"
 #include "src/common/GlobalFlags.h"
 #include "src/common/XDebug.h"
@@ -116,6 +117,7 @@ void install() {
         return yr::ValueList{};
     });
     publishFlags();
+    publishActionEvents();
     GameScene::setMapInitializer([](YRGameScene*) {
         auto& h = yr::ScriptHost::instance();
         if (h.hasFunction("GameSceneInitMap")) h.call("GameSceneInitMap");
