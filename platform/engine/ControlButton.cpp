@@ -131,6 +131,9 @@ void ControlButton::needsLayout() {
     }
     Node::setContentSize(size);
     auto shown = getBackgroundSpriteForState(state);
+    // A selected tab without a look of its own shows the pressed one.
+    if (!shown && state == ControlState::Selected)
+        shown = getBackgroundSpriteForState(ControlState::Highlighted);
     if (!shown) shown = normal;
     for (auto& [st, bg] : backgrounds_) {
         bg->setPreferredSize(size);

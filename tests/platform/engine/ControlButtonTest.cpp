@@ -170,8 +170,12 @@ TEST_F(ControlButtonTest, EachStateShowsItsLookAndTitle) {
     EXPECT_EQ(b->getTitleLabel()->getString(), "off");
     EXPECT_FALSE(b->onTouchBegan({200, 200}));
     b->setEnabled(true);
-    b->setSelected(true);  // no selected look: the normal one
-    EXPECT_EQ(shown(), "n");
+    b->setSelected(true);  // no selected look: the pressed one
+    EXPECT_EQ(shown(), "p");
+    auto selected = Scale9Sprite::create();
+    b->setBackgroundSpriteForState(selected, ControlState::Selected);
+    EXPECT_TRUE(selected->isVisible());
+    EXPECT_FALSE(pressed->isVisible());
     // Adjusting: the background grows to the title plus margins.
     b->setTitleForState("a much longer title than before", ControlState::Normal);
     b->setAdjustBackgroundImage(true);
