@@ -4,7 +4,10 @@
 
 #include "platform/native/YRGameHelper.h"
 #include "src/actionEvent/HttpHandler.h"
-#include "src/object/tips/TipsManager.h"
+#include "src/actionEvent/LoginActionHandler.h"
+#include "src/object/manager/LoginManager.h"
+#include "src/object/manager/NotifyManager.h"
+#include "src/object/manager/StatisticsMgr.h"
 #include "src/object/manager/LoginSettingMgr.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/object/tips/TipsManager.h"
@@ -35,6 +38,10 @@ std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
         {"TipsManager", Slot::TipsManager, make<TipsManager>()},
         {"ServerMgr", Slot::ServerMgr, make<ServerMgr>()},
         {"LoginSettingMgr", Slot::LoginSettingMgr, make<LoginSettingMgr>()},
+        {"NotifyManager", Slot::NotifyManager, make<NotifyManager>()},
+        {"StatisticsMgr", Slot::StatisticsMgr, make<StatisticsMgr>()},
+        {"LoginManager", Slot::LoginManager, make<LoginManager>()},
+        {"LoginActionHandler", Slot::ActionHandler, make<LoginActionHandler>()},
         // The HTTP reply dispatcher follows the TCP message handler.
         {"HttpHandler", Slot::ActionHandler, make<HttpHandler>()},
     };

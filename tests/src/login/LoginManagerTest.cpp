@@ -1,0 +1,230 @@
+#include "tests/src/login/LoginFixture.h"
+
+namespace {
+
+using yr::Value;
+
+class LoginManagerTest : public LoginFixture {
+protected:
+    void listAccepted() {
+        lm->handleServerList(200, kGoodList);
+        ASSERT_EQ(lm->getServerListErrCode(), ServerListCode::Success);
+    }
+    void enterServer() {
+        listAccepted();
+        lm->login("demo", "pw");
+        lm->connectServer(Value("127.0.0.1"), Value(7001), Value("1"));
+    }
+};
+
+TEST_F(LoginManagerTest, ServerListRepliesGiveTheirCodeAndAFormatErrorLeavesNoServers) {
+    struct Case {
+        int status;
+        std::string body;
+        int code;
+    };
+    const Case cases[] = {
+        {500, "oops", ServerListCode::NetworkError},
+        {200, "{not json", ServerListCode::FormatError},
+        {200, R"({"resVer":{"pvr":{}}})", ServerListCode::FormatError},
+        {200, R"({"serversList":[{"id":"9","ip":"h","port":1}],"resVer":{"baseUrl":"b"}})", ServerListCode::FormatError},
+        {200, kGoodList, ServerListCode::Success},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        lm->requestServerList();
+        EXPECT_EQ(lm->getServerListErrCode(), ServerListCode::Waiting);
+        lm->handleServerList(c.status, c.body);
+        EXPECT_EQ(lm->getServerListErrCode(), c.code) << c.body;
+        EXPECT_EQ(count("event EventGetServerListState " + std::to_string(c.code)), 1u) << c.body;
+    }
+    EXPECT_EQ(servers->getServerList().size(), 1u);
+    EXPECT_TRUE(saw("install"));
+    // A refused reply retried: its servers are listed once, not twice.
+    for (int i = 0; i < 2; ++i) lm->handleServerList(200, cases[3].body);
+    EXPECT_EQ(servers->getServerList().size(), 1u);
+    EXPECT_TRUE(saw("step 10000"));
+    EXPECT_TRUE(saw("step 10030"));
+}
+
+TEST_F(LoginManagerTest, TestListSwitchesOncePerRequestEvenWhenItNamesItself) {
+    std::string body = std::string(kGoodList);
+    body.insert(body.size() - 1, R"(,"testVersion":"0.1.6.0","backupStaticServerAddr":"http://test/list")");
+    lm->requestServerList();
+    lm->handleServerList(200, body);
+    EXPECT_EQ(lm->getServerListErrCode(), ServerListCode::Waiting);
+    EXPECT_TRUE(saw("GET ServerList http://test/list"));
+    EXPECT_EQ(count("event EventGetServerListState 0"), 0u);
+    // The test list names itself: taken as it is.
+    lm->handleServerList(200, body);
+    EXPECT_EQ(lm->getServerListErrCode(), ServerListCode::Success);
+    EXPECT_EQ(count("event EventGetServerListState 0"), 1u);
+    EXPECT_EQ(count("GET ServerList http://test/list"), 1u);
+}
+
+TEST_F(LoginManagerTest, AccountLoginEncodesTheNameAndTheBridgeQueryIsSent) {
+    listAccepted();
+    lm->login("a&b=c", "secret");
+    EXPECT_TRUE(saw("event EVENT_SELECTSIGNSERVER_UI"));
+    EXPECT_EQ(lm->authData.find("a&b"), std::string::npos);
+    lm->connectServer(Value("127.0.0.1"), Value(7001), Value("1"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(saw("spinner 10"));
+    EXPECT_TRUE(saw("loadScript"));
+    EXPECT_EQ(log.back().rfind("POST BridgeAuth ", 0), 0u);
+    EXPECT_NE(log.back().find("&serverId=1"), std::string::npos);
+    for (const auto& l : log) EXPECT_EQ(l.find("secret"), std::string::npos);
+}
+
+TEST_F(LoginManagerTest, ConnectServerWithAMissingValueDoesNothing) {
+    listAccepted();
+    log.clear();
+    lm->connectServer(Value("127.0.0.1"), Value(), Value("1"));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(LoginManagerTest, BridgeRepliesTakeTheFirstMatchingCase) {
+    struct Case {
+        int status;
+        std::string body;
+        std::string expect;  // the line that must be recorded
+    };
+    const Case cases[] = {
+        {500, "", "tip 服务器验证下发数据为空"},
+        {500, "{}", "tip 桥接认证出错"},
+        {200, "{bad", "hideSpinner"},
+        {200, R"({"code":1,"msg":"banned"})", "box banned"},
+        {200, R"({"code":0,"identityId":"7","userName":"a%20b","tstamp":5,"sign":"s"})", "tcp 127.0.0.1:7001"},
+    };
+    for (const auto& c : cases) {
+        enterServer();
+        log.clear();
+        lm->handleBridgeAuth(c.status, c.body);
+        advance(0.2);
+        EXPECT_TRUE(saw(c.expect)) << c.body;
+    }
+    EXPECT_EQ(lm->gameServerAuthData["userName"], Value("a b"));
+    EXPECT_FALSE(lm->isRetryBridge);
+}
+
+TEST_F(LoginManagerTest, AFailedBridgeIsRetriedOnceThenShowsTheBox) {
+    enterServer();
+    log.clear();
+    lm->handleBridgeAuth(200, R"({"code":"0"})");  // a text code is a failure
+    EXPECT_TRUE(lm->isRetryBridge);
+    EXPECT_EQ(log.back().rfind("POST BridgeAuth ", 0), 0u);
+    lm->handleBridgeAuth(200, "{}");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "服务器认证出错, 点击确定后自动重新登录");
+    boxes[0].press(0);
+    EXPECT_FALSE(lm->isRetryBridge);
+    EXPECT_TRUE(saw("event EVENT_LOGIN_UI"));
+}
+
+TEST_F(LoginManagerTest, Sec2StrTable) {
+    game.answers["word"] = {Value("U")};
+    const std::pair<long long, std::string> cases[] = {
+        {90061, "1U"}, {3700, "1U"}, {125, "02:05"}, {7, "07U"}, {-5, "00U"}, {8640, "2U"},
+    };
+    for (const auto& [s, text] : cases) EXPECT_EQ(LoginManager::sec2str(Value(s)), text) << s;
+    EXPECT_EQ(LoginManager::sec2str(Value("x")), "00U");
+}
+
+TEST_F(LoginManagerTest, DisconnectMessageShowsACodeLineOnlyForFailures) {
+    game.answers["word"] = {Value("s")};
+    const std::pair<int64_t, std::string> cases[] = {
+        {0x100000000LL, "您与服务器的连接已断开"},
+        {0x100000001LL, "您与服务器的连接已断开"},
+        {0x80000008LL, "您与服务器的连接已断开\n错误码:0x80000008(05s前)"},
+    };
+    for (const auto& [id, text] : cases) {
+        g_lastErrorInfo = {995, "", id};
+        EXPECT_EQ(lm->constructDisconectMsg(), text);
+    }
+    g_lastErrorInfo = {};
+}
+
+TEST_F(LoginManagerTest, ReconnectWindowOpensOnceAndEndsInTheExitBoxAtTenSeconds) {
+    SceneManager::switchTo("GameScene");
+    game.answers["word"] = {Value("w")};
+    lm->tcpEventHandler(Value(ConnectState::Disconnect));
+    lm->tcpEventHandler(Value(ConnectState::Disconnect));
+    EXPECT_EQ(count("event EventReconnect true 10"), 1u);
+    EXPECT_TRUE(lm->isReconnect());
+    advance(9.99);
+    EXPECT_TRUE(boxes.empty());
+    advance(0.02);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(lm->reconnectSchId, yr::kNoTimer);
+    boxes[0].press(0);
+    EXPECT_TRUE(saw("exit 0"));
+}
+
+TEST_F(LoginManagerTest, HeroEnteredEndsTheWindowAndStartsOneWatchdog) {
+    SceneManager::switchTo("GameScene");
+    lm->tcpEventHandler(Value(ConnectState::Disconnect));
+    GlobalEventSystem->Fire(std::string(GameEvent::EventHeroEnterGame));
+    GlobalEventSystem->Fire(std::string(GameEvent::EventHeroEnterGame));
+    EXPECT_EQ(lm->reconnectSchId, yr::kNoTimer);
+    EXPECT_TRUE(saw("event EventReconnect false"));
+    advance(11);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LoginManagerTest, SdkLoginDoneAfterLeavingTheLoginSceneLogsOutWithoutTheServerScreen) {
+    SceneManager::switchTo("GameScene");
+    lm->onSdkLoginDone();
+    EXPECT_FALSE(saw("event EVENT_SELECTSIGNSERVER_UI"));
+    EXPECT_FALSE(saw("step 10040"));
+    EXPECT_TRUE(saw("event EventShowGetServerListHUD"));
+}
+
+TEST_F(LoginManagerTest, ClientUpdateDecisions) {
+    struct Case {
+        std::string ver, mini, client;
+        int sdkNumber;
+        bool due, forced;
+        std::string channel;
+    };
+    const Case cases[] = {
+        {"0.2.0.3", "0.1.0.0", "0.2.0.6", 7, true, false, "0.2.0.7"},
+        {"0.2.0.3", "0.2.0.0", "0.2.0.4", 5, true, true, "0.2.0.5"},
+        {"0.2.0.7", "0.1.0.0", "0.2.0.7", 7, false, false, "0.2.0.7"},
+        {"0.2.0.3", "0.1.0.0", "not a version", 7, false, false, "0.2.0.7"},
+    };
+    for (const auto& c : cases) {
+        std::string body = R"({"serversList":[{"id":"1","ip":"h","port":1,"clientVer":")" + c.ver +
+                           R"(","clientMiniVer":")" + c.mini + R"("}],"resVer":{"pvr":{}},"sdkVersion":)" +
+                           std::to_string(c.sdkNumber) + "}";
+        lm->handleServerList(200, body);
+        servers->setSelectServer(Value("h"), Value(1), Value("1"));
+        clientVersion = c.client;
+        auto check = lm->checkUpdateVersion();
+        ASSERT_TRUE(check);
+        EXPECT_EQ(check->due, c.due) << c.client;
+        EXPECT_EQ(check->forced, c.forced) << c.client;
+        EXPECT_EQ(check->version, c.channel);
+    }
+}
+
+TEST_F(LoginManagerTest, UpdateWithoutAddressGoesOnUnlessForced) {
+    listAccepted();
+    clientVersion = "0.2.0.6";  // channel version 0.2.0.7 is newer, not forced
+    lm->connectServer(Value("127.0.0.1"), Value(7001), Value("1"));
+    EXPECT_TRUE(saw("loadScript"));
+    log.clear();
+    clientVersion = "0.0.0.1";  // below the minimum: forced
+    lm->connectServer(Value("127.0.0.1"), Value(7001), Value("1"));
+    EXPECT_FALSE(saw("loadScript"));
+    EXPECT_FALSE(saw("spinner 10"));
+}
+
+TEST(LoginUpdateUrl, TemplatesKeepUnknownGroups) {
+    EXPECT_EQ(LoginManager::fillTemplate("http://u/{gameKey}/{x}/{version}{version}/{",
+                                         {{"gameKey", "g"}, {"version", "{gameKey}"}}),
+              "http://u/g/{x}/{gameKey}{gameKey}/{");
+    EXPECT_EQ(LoginManager::getQDVersion(Value("0.2.0.3"), Value(300)), "0.2.1.44");
+    EXPECT_EQ(LoginManager::getQDVersion(Value(3), Value(1)), "");
+}
+
+}  // namespace
