@@ -1,19 +1,38 @@
 #include "platform/engine/Log.h"
 #include "src/LoginGameDef.h"
 #include "src/object/manager/LoginUi.h"
+#include "src/ui/MessageBox.h"
+#include "src/ui/UIManager.h"
 
-// Until the UI framework's manager is wired here, boxes open through showMsgBox (one OK) and the
-// overlay calls are logged.
+// The UI manager and its message boxes; before the manager exists the calls are logged.
 LoginUi LoginUi::defaults() {
     LoginUi ui;
-    ui.msgBox = [](const std::string& text, const std::vector<Button>&, std::function<void(int)>) {
-        showMsgBox(text);
+    ui.msgBox = [](const std::string& text, const std::vector<Button>& buttons, std::function<void(int)> onPress) {
+        auto box = showMsgBox(text);
+        if (!box) return;
+        std::vector<MsgButton> list;
+        for (const auto& b : buttons) list.push_back({b.label, b.id});
+        box->setBtns(list);
+        box->setNotify([onPress](const yr::Value&, const std::string&, int id) {
+            if (onPress) onPress(id);
+        });
     };
-    ui.tip = [](const std::string& text) { yr::log("[tip]  " + text); };
-    ui.showLoadingHUD = [](float s) { yr::log("[ui]  showLoadingHUD " + std::to_string(s)); };
-    ui.hideLoadingHUD = [] { yr::log("[ui]  hideLoadingHUD"); };
-    ui.hideLoadingSence = [] { yr::log("[ui]  hideLoadingSence"); };
-    ui.isShowing = [](const std::string&) { return false; };
-    ui.clearSystemTips = [] {};
+    ui.tip = [](const std::string& text) {
+        if (UIManager::Instance) UIManager::Instance->showSystemTips(TipsMessage(text));
+        else yr::log("[tip]  " + text);
+    };
+    ui.showLoadingHUD = [](float s) {
+        if (UIManager::Instance) UIManager::Instance->showLoadingHUD(s);
+    };
+    ui.hideLoadingHUD = [] {
+        if (UIManager::Instance) UIManager::Instance->hideLoadingHUD();
+    };
+    ui.hideLoadingSence = [] {
+        if (UIManager::Instance) UIManager::Instance->hideLoadingSence();
+    };
+    ui.isShowing = [](const std::string& key) { return UIManager::Instance && UIManager::Instance->isShowing(key); };
+    ui.clearSystemTips = [] {
+        if (UIManager::Instance) UIManager::Instance->clearSystemTips();
+    };
     return ui;
 }
