@@ -1,5 +1,25 @@
 -- Entry script of the sample main game, run once from the base package when the login hands
--- over. The sample main game grows here; this seed only shows that the hand-over happened.
+-- over. It provides what the login calls of a main game (docs/main-game.md, "The sample main
+-- game"): texts, event names, the world module and its managers; every other module of the
+-- enter-game batches loads as an empty module.
 SampleMainGame = SampleMainGame or {}
 SampleMainGame.entryRuns = (SampleMainGame.entryRuns or 0) + 1
+
+Config = Config or {}
+Config.Words = Config.Words or {}
+Config.Words[13007] = "天"
+Config.Words[13640] = "小时"
+Config.Words[13642] = "秒"
+Config.Words[353] = "网络连接已断开, 请重新启动游戏"
+Config.Words[344] = "退出游戏"
+
+if GameEvent then GameEvent.EVENT_MAIN_UI = "EVENT_MAIN_UI" end
+
+-- Modules of the batches the sample does not implement: empty tables.
+table.insert(package.loaders, function(name)
+  if string.sub(name, 1, 5) == "game." then
+    return function() return {} end
+  end
+end)
+
 print("sample main game: entry script loaded from the base package")

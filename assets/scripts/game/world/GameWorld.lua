@@ -1,0 +1,51 @@
+-- The sample game world: a map manager, an entity manager with the hero, and the few managers
+-- the login calls. Entering the map logs the line the demo waits for.
+local function obj(t) return setmetatable(t or {}, {__index = function() return function() end end}) end
+
+local Hero = {}
+Hero.__index = Hero
+function Hero.new(id) return setmetatable({id = id, pt = {}, x = 0, y = 0}, Hero) end
+function Hero:getId() return self.id end
+function Hero:setPT(pt) self.pt = pt end
+function Hero:getPT() return self.pt end
+function Hero:setCellXY(x, y) self.x, self.y = x, y end
+function Hero:getMapXY() return self.x * 32, self.y * 32 end
+function Hero:getCenterY() return self.y * 32 + 16 end
+function Hero:forceStop() end
+function Hero:switchTarget() end
+function Hero:checkHeroDeathState() end
+function Hero:enterMap()
+  if self.inMap then return end
+  self.inMap = true
+  print("sample main game: game scene ready, hero " .. tostring(self.id) .. " at " .. self.x .. "," .. self.y)
+end
+
+GameWorld = GameWorld or {}
+GameWorld.__index = GameWorld
+function GameWorld.New()
+  local w = setmetatable({}, GameWorld)
+  w.map = obj({mapId = ""})
+  function w.map:loadMap(id) self.mapId = id end
+  function w.map:getMapRefId() return self.mapId end
+  function w.map:getCurrentMapRefId() return self.mapId end
+  w.entities = obj({})
+  function w.entities:createHero(id) self.hero = Hero.new(id); return self.hero end
+  function w.entities:getHero() return self.hero end
+  w.setting = obj({})
+  function w.setting:getConfigCharacterId() return self.id end
+  function w.setting:resetConfig(id) self.id = id end
+  GameWorld.Instance = w
+  return w
+end
+function GameWorld:getMapManager() return self.map end
+function GameWorld:getEntityManager() return self.entities end
+function GameWorld:getTimeManager() return obj() end
+function GameWorld:getSettingMgr() return self.setting end
+function GameWorld:getAutoPathManager() return obj() end
+function GameWorld:getAnimationManager() return obj() end
+function GameWorld:getFightTargetMgr() return obj() end
+function GameWorld:getPickUpMnanager() return obj() end
+function GameWorld:startScheduler() self.schedulerId = 1 end
+function GameWorld:deleteScheduler() self.schedulerId = nil end
+function GameWorld:clearGameWorld() self.entities.hero = nil end
+return GameWorld
