@@ -156,19 +156,26 @@ void LoginBaseUI::closeButtonPressed() {
 }
 
 void LoginBaseUI::createCloseBtn(std::optional<Vec2> offset) {
+    placeCloseButton(offset.value_or(Vec2(-15, -5)), kControlEventTouchUpInside);
+}
+
+// The close button of the standard and third frames: at the root's top-right corner, reacting
+// on the given event. False when the picture is missing.
+bool LoginBaseUI::placeCloseButton(Vec2 offset, int event) {
     if (btnClose) rootNode->removeChild(btnClose.get(), true);
     btnClose = createButtonWithFramename(std::string("common_guangbi.png"), std::string("common_guangbi.png"));
-    if (!btnClose) return;
+    if (!btnClose) return false;
     btnClose->setTouchAreaDelta(8, 8, 12, 1);
     btnClose->setTouchPriority(UIPriority::Control);
     rootNode->addChild(btnClose, 50);
-    rel(btnClose.get(), rootNode.get(), LAYOUT_RIGHT_INSIDE | LAYOUT_TOP_INSIDE, offset.value_or(Vec2(-15, -5)));
+    rel(btnClose.get(), rootNode.get(), LAYOUT_RIGHT_INSIDE | LAYOUT_TOP_INSIDE, offset);
     std::weak_ptr<bool> alive = alive_;
     btnClose->addHandleOfControlEvent(
         [this, alive](ControlButton*, int) {
             if (!alive.expired()) closeButtonPressed();
         },
-        kControlEventTouchUpInside);
+        event);
+    return true;
 }
 
 void LoginBaseUI::myInit(std::optional<Size> size, std::optional<Vec2> pos) {
@@ -200,22 +207,8 @@ void LoginBaseUI::myCreateBgDi(float offsetX, float offsetY, std::optional<float
 }
 
 void LoginBaseUI::myCreateCloseBtn(std::optional<Vec2> offset) {
-    if (btnClose) rootNode->removeChild(btnClose.get(), true);
-    btnClose = createButtonWithFramename(std::string("common_guangbi.png"), std::string("common_guangbi.png"));
-    if (!btnClose) {
+    if (!placeCloseButton(offset.value_or(Vec2(-30, -5)), kControlEventTouchDown))
         log("LoginBaseUI:createCloseBtn error. create failed.");
-        return;
-    }
-    btnClose->setTouchAreaDelta(8, 8, 12, 1);
-    btnClose->setTouchPriority(UIPriority::Control);
-    rootNode->addChild(btnClose, 50);
-    rel(btnClose.get(), rootNode.get(), LAYOUT_RIGHT_INSIDE | LAYOUT_TOP_INSIDE, offset.value_or(Vec2(-30, -5)));
-    std::weak_ptr<bool> alive = alive_;
-    btnClose->addHandleOfControlEvent(
-        [this, alive](ControlButton*, int) {
-            if (!alive.expired()) closeButtonPressed();
-        },
-        kControlEventTouchDown);
 }
 
 void LoginBaseUI::addReloadButton(const std::string& frame, float gap, bool onTouchDown) {

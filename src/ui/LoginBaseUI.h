@@ -114,6 +114,7 @@ protected:
     std::weak_ptr<bool> aliveToken() const { return alive_; }
     // The close button's reaction: onCloseBtnClick, then close() unless it returned false.
     void closeButtonPressed();
+    bool placeCloseButton(yr::Vec2 offset, int event);
 
 private:
     void addReloadButton(const std::string& frame, float gap, bool onTouchDown);

@@ -79,25 +79,31 @@ void BasePromptBox::setTitleWords(const std::optional<std::string>& top, const s
     }
 }
 
-void BasePromptBox::setBtn(const std::string& title, Handler handler, const Value& arg) {
-    if (btn) btn->removeFromParentAndCleanup(true);
-    if (btnFace) btnFace->removeFromParentAndCleanup(true);
-    btn = createButtonWithFramename(std::string("btn_1_select.png"));
-    btnFace = nullptr;
-    if (!btn) return;
-    btn->setTouchPriority(UIPriority::Control);
-    contentNode->addChild(btn, 5);
-    btnFace = titleNode(title);
-    if (btnFace) contentNode->addChild(btnFace, 6);
+void BasePromptBox::replaceButton(yr::ControlButton::Ptr& button, Node::Ptr& face, const std::string& title,
+                                  std::function<void()> onTouch) {
+    if (button) button->removeFromParentAndCleanup(true);
+    if (face) face->removeFromParentAndCleanup(true);
+    button = createButtonWithFramename(std::string("btn_1_select.png"));
+    face = nullptr;
+    if (!button) return;
+    button->setTouchPriority(UIPriority::Control);
+    contentNode->addChild(button, 5);
+    face = titleNode(title);
+    if (face) contentNode->addChild(face, 6);
     std::weak_ptr<bool> alive = aliveToken();
-    btn->addHandleOfControlEvent(
-        [this, alive, handler, arg](ControlButton*, int) {
-            if (alive.expired()) return;
-            stopAutoClose();
-            if (handler) handler(arg);
+    button->addHandleOfControlEvent(
+        [alive, onTouch](ControlButton*, int) {
+            if (!alive.expired() && onTouch) onTouch();
         },
         kControlEventTouchUpInside);
     adjustBaseViewPos();
+}
+
+void BasePromptBox::setBtn(const std::string& title, Handler handler, const Value& arg) {
+    replaceButton(btn, btnFace, title, [this, handler, arg] {
+        stopAutoClose();
+        if (handler) handler(arg);
+    });
 }
 
 void BasePromptBox::setCompareLabel(const std::optional<std::string>& text) { compareLb->setString(text.value_or("")); }

@@ -57,6 +57,9 @@ protected:
     // Puts a new icon (file name through ICON, or a node) on the frame; nothing for a refused name.
     yr::Node::Ptr putIcon(yr::ControlButton* frame, const std::optional<std::string>& name, yr::Node::Ptr node,
                           float scale = 1);
+    // Replaces a titled button ("btn_1_select.png") that calls onTouch on release inside.
+    void replaceButton(yr::ControlButton::Ptr& button, yr::Node::Ptr& face, const std::string& title,
+                       std::function<void()> onTouch);
     void setIconHandler(yr::ControlButton* frame, std::function<void()> handler, int event) const;
     // A word label replacing the holder's contents.
     void putWords(yr::Node* holder, const std::string& word, const std::optional<std::string>& color,

@@ -47,20 +47,7 @@ void WeaponComparePromptBox::setBestIcon(const std::string& name, std::function<
 }
 
 void WeaponComparePromptBox::setExchangeBtn(const std::string& title, Handler handler, const Value& arg) {
-    if (exchangeBtn) exchangeBtn->removeFromParentAndCleanup(true);
-    if (exchangeFace) exchangeFace->removeFromParentAndCleanup(true);
-    exchangeBtn = createButtonWithFramename(std::string("btn_1_select.png"));
-    exchangeFace = nullptr;
-    if (!exchangeBtn) return;
-    exchangeBtn->setTouchPriority(UIPriority::Control);
-    contentNode->addChild(exchangeBtn, 5);
-    exchangeFace = titleNode(title);
-    if (exchangeFace) contentNode->addChild(exchangeFace, 6);
-    std::weak_ptr<bool> alive = aliveToken();
-    exchangeBtn->addHandleOfControlEvent(
-        [alive, handler, arg](ControlButton*, int) {
-            if (!alive.expired() && handler) handler(arg);
-        },
-        kControlEventTouchUpInside);
-    adjustBaseViewPos();
+    replaceButton(exchangeBtn, exchangeFace, title, [handler, arg] {
+        if (handler) handler(arg);
+    });
 }
