@@ -11,6 +11,7 @@
 using namespace yr;
 
 namespace {
+constexpr int kPushTag = 0x7197;
 SystemTipsWithItem::ItemBoxMaker& maker() {
     static SystemTipsWithItem::ItemBoxMaker m;
     return m;
@@ -57,8 +58,17 @@ SystemTipsWithItem::~SystemTipsWithItem() {
 void SystemTipsWithItem::onPick() {
     if (flying_) return;
     ++counter_;
-    if (counter_ < 4) rootNode->runAction(MoveBy::create(0.2f, Vec2(0, 70)));
-    else fly();
+    if (counter_ >= 4) {
+        fly();
+        return;
+    }
+    // Pushes that overlap add up: each one moves on from where the last one was going.
+    if (!pushTarget_) pushTarget_ = rootNode->getPosition();
+    pushTarget_->y += 70;
+    rootNode->stopActionByTag(kPushTag);
+    auto move = MoveTo::create(0.2f, *pushTarget_);
+    move->setTag(kPushTag);
+    rootNode->runAction(move);
 }
 
 void SystemTipsWithItem::fly() {

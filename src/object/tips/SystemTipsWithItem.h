@@ -29,5 +29,6 @@ private:
     yr::Node::Ptr plate;
     int counter_ = 0;
     bool flying_ = false;
+    std::optional<yr::Vec2> pushTarget_;
     std::optional<EventHandle> binding_;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/native/YRScrollView.h"
+#include "src/ui/MessageBoxWithEdit.h"
 #include "src/ui/UIFactory.h"
 #include "src/ui/utils/EditBoxDialog.h"
 #include "src/ui/utils/LoginScrollIndicator.h"
@@ -181,6 +182,63 @@ TEST_F(PromptBoxTest, IconNamesArePlainFileNames) {
     auto* cmp = static_cast<ComparePromptBox*>(ui->showPromptBox("C", Value(2)));
     cmp->setIcon(std::string("1001"), std::nullopt);
     EXPECT_EQ(cmp->curFrame->getChildByTag(10), nullptr);  // one name only: nothing changes
+}
+
+}  // namespace
+
+namespace {
+
+class EditMessageBoxTest : public UITestScene {
+protected:
+    MessageBoxWithEdit* open(const std::string& title, std::optional<std::vector<MsgButton>> buttons = std::nullopt) {
+        ui->registerUI("MessageBoxWithEdit", [] { return MessageBoxWithEdit::create(); });
+        ui->showMsgBoxWithEdit(title, Value("arg"), [this](const Value& a, const std::string& text, int id) {
+            EXPECT_EQ(a, Value("arg"));
+            calls.emplace_back(text, id);
+        }, buttons, std::string("旧名字"));
+        return static_cast<MessageBoxWithEdit*>(ui->getViewByName("MessageBoxWithEdit").get());
+    }
+    std::vector<std::pair<std::string, int>> calls;
+};
+
+TEST_F(EditMessageBoxTest, HidingReportsTheEditTextAndThePressedId) {
+    MessageBoxWithEdit* box = open("   ");
+    EXPECT_FALSE(box->labelFrame->isVisible());
+    ASSERT_EQ(box->btns.size(), 2u);
+    EXPECT_EQ(box->btns[0].pic, "login_word_button_cancel.png");  // the default list shows pictures
+    ui->hideUI("MessageBoxWithEdit");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::pair<std::string, int>{"旧名字", -1}));
+    // Reused: a titled opening with own buttons; a press reports its id once.
+    box = open(" 改名 ", std::vector<MsgButton>{{"确定", 0}, {"取消", 1}});
+    EXPECT_TRUE(box->labelFrame->isVisible());
+    EXPECT_EQ(box->title->getString(), "改名");
+    EXPECT_EQ(box->btns[0].pic, "");
+    tapOn(box->btns[0].obj.get());
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].second, 0);
+    EXPECT_FALSE(ui->isShowing("MessageBoxWithEdit"));
+    ui->showUI("MessageBoxWithEdit", E_ShowOption::eMiddle);
+    ui->hideUI("MessageBoxWithEdit");
+    EXPECT_EQ(calls.back().second, -1);  // the remembered press was reset after its callback
+}
+
+}  // namespace
+
+namespace {
+
+class ItemTipTest : public UITestScene {};
+
+TEST_F(ItemTipTest, NewerItemTipsPushTheEarlierOnesUpAndAllFlyAway) {
+    ui->ShowTipsWithItem("1001", 1);
+    auto first = ui->getDialogRootNode()->getChildren().back();
+    float y0 = first->getPositionY();
+    ui->ShowTipsWithItem("1002", 1);
+    advance(0.2);
+    EXPECT_FLOAT_EQ(first->getPositionY(), y0 + 140);  // its own pick and the second one's
+    advance(2.1);  // wait 1 s, fade 0.1 s, fly 0.8 s, fade 0.1 s
+    EXPECT_EQ(ui->getDialogRootNode()->getChildrenCount(), 0u);
+    EXPECT_EQ(GlobalEventSystem->boundCount("EventPickLootItem"), 0u);
 }
 
 }  // namespace
