@@ -14,7 +14,8 @@ ControlButton::Ptr ControlButton::create(Scale9Sprite::Ptr normalBackground) {
 ControlButton::Ptr ControlButton::create(Label::Ptr title, Scale9Sprite::Ptr normalBackground) {
     auto b = std::make_shared<ControlButton>();
     if (title) b->setTitleLabel(std::move(title));
-    if (normalBackground) b->setBackgroundSpriteForState(std::move(normalBackground), ControlState::Normal);
+    if (normalBackground)
+        b->setBackgroundSpriteForState(std::move(normalBackground), ControlState::Normal);
     return b;
 }
 
@@ -26,10 +27,9 @@ ControlButton::Ptr ControlButton::create(const std::string& title, const std::st
 ControlButton::ControlButton() {
     Node::setAnchorPoint({0.5f, 0.5f});
     touch_.setPriority(kControlDefaultTouchPriority);
-    touch_.setPhases(this, {[this](Vec2 p) { return onTouchBegan(p); },
-                            [this](Vec2 p) { onTouchMoved(p); },
-                            [this](Vec2 p) { onTouchEnded(p); },
-                            [this](Vec2 p) { onTouchCancelled(p); }});
+    touch_.setPhases(
+        this, {[this](Vec2 p) { return onTouchBegan(p); }, [this](Vec2 p) { onTouchMoved(p); },
+               [this](Vec2 p) { onTouchEnded(p); }, [this](Vec2 p) { onTouchCancelled(p); }});
 }
 
 ControlButton::~ControlButton() = default;
@@ -75,14 +75,18 @@ void ControlButton::setTitleLabel(Label::Ptr label) {
     title_ = std::move(label);
     if (title_) {
         title_->removeFromParentAndCleanup(false);
-        if (!titles_.count(ControlState::Normal)) titles_[ControlState::Normal] = title_->getString();
-        if (!titleColors_.count(ControlState::Normal)) titleColors_[ControlState::Normal] = title_->getColor();
+        if (!titles_.count(ControlState::Normal))
+            titles_[ControlState::Normal] = title_->getString();
+        if (!titleColors_.count(ControlState::Normal))
+            titleColors_[ControlState::Normal] = title_->getColor();
         addChild(title_, 1);
     }
     needsLayout();
 }
 
-std::string ControlButton::getCurrentTitle() const { return getTitleForState(getState()); }
+std::string ControlButton::getCurrentTitle() const {
+    return getTitleForState(getState());
+}
 
 void ControlButton::setPreferredSize(Size s) {
     preferred_ = s;
@@ -179,12 +183,16 @@ void ControlButton::stopTracking() {
 void ControlButton::addHandleOfControlEvent(Handler fn, int events) {
     for (int bit = 1; bit <= kControlEventValueChanged; bit <<= 1)
         if (events & bit) {
-            if (fn) handlers_[bit] = fn;
-            else handlers_.erase(bit);
+            if (fn)
+                handlers_[bit] = fn;
+            else
+                handlers_.erase(bit);
         }
 }
 
-void ControlButton::removeHandleOfControlEvent(int events) { addHandleOfControlEvent(nullptr, events); }
+void ControlButton::removeHandleOfControlEvent(int events) {
+    addHandleOfControlEvent(nullptr, events);
+}
 
 void ControlButton::addControlObserver(Handler fn, int events) {
     if (fn) observers_.emplace_back(events, std::move(fn));
@@ -236,8 +244,9 @@ void ControlButton::onTouchMoved(Vec2 world) {
     bool was = inside_;
     inside_ = inside;
     if (inside != highlighted_) setHighlighted(inside);
-    sendActionsForControlEvents(inside ? (was ? kControlEventTouchDragInside : kControlEventTouchDragEnter)
-                                       : (was ? kControlEventTouchDragExit : kControlEventTouchDragOutside));
+    sendActionsForControlEvents(
+        inside ? (was ? kControlEventTouchDragInside : kControlEventTouchDragEnter)
+               : (was ? kControlEventTouchDragExit : kControlEventTouchDragOutside));
 }
 
 void ControlButton::onTouchEnded(Vec2 world) {

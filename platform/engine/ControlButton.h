@@ -29,12 +29,12 @@ enum ControlEvent : int {
 };
 
 // A push button: a nine-slice background per state (normal, pressed, disabled, selected; a state
-// without its own shows the normal one, selected first the pressed one), an optional title label, and control events from the
-// touches that begin on it. It claims (and swallows) a touch that begins inside its box grown by
-// the touch-area deltas; "touch up inside" fires once per touch, on release inside. The anchor
-// point is the centre.
+// without its own shows the normal one, selected first the pressed one), an optional title label,
+// and control events from the touches that begin on it. It claims (and swallows) a touch that
+// begins inside its box grown by the touch-area deltas; "touch up inside" fires once per touch, on
+// release inside. The anchor point is the centre.
 class ControlButton : public Node {
-public:
+  public:
     using Ptr = std::shared_ptr<ControlButton>;
     using Handler = std::function<void(ControlButton* sender, int event)>;
 
@@ -96,7 +96,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     void needsLayout();
     void setHighlighted(bool on);
     void stopTracking();

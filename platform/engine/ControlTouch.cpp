@@ -10,7 +10,8 @@
 namespace yr {
 
 ControlTouch::~ControlTouch() {
-    if (handle_ != kNoTouchHandler) Director::getInstance().touchDispatcher().removeHandler(handle_);
+    if (handle_ != kNoTouchHandler)
+        Director::getInstance().touchDispatcher().removeHandler(handle_);
 }
 
 void ControlTouch::setPhases(Node* owner, Phases phases) {
@@ -68,12 +69,17 @@ void ControlTouch::reRegister() {
             owner_,
             [this](TouchPhase phase, const Touch& t) {
                 switch (phase) {
-                case TouchPhase::Began: return phases_.began && phases_.began(t.location);
-                case TouchPhase::Moved: if (phases_.moved) phases_.moved(t.location); break;
-                case TouchPhase::Ended: if (phases_.ended) phases_.ended(t.location); break;
-                case TouchPhase::Cancelled:
-                    if (phases_.cancelled) phases_.cancelled(t.location);
-                    break;
+                    case TouchPhase::Began:
+                        return phases_.began && phases_.began(t.location);
+                    case TouchPhase::Moved:
+                        if (phases_.moved) phases_.moved(t.location);
+                        break;
+                    case TouchPhase::Ended:
+                        if (phases_.ended) phases_.ended(t.location);
+                        break;
+                    case TouchPhase::Cancelled:
+                        if (phases_.cancelled) phases_.cancelled(t.location);
+                        break;
                 }
                 return false;
             },

@@ -17,7 +17,7 @@ constexpr int kControlDefaultTouchPriority = -128;
 // while the owner is running and visible). The phases arrive in world
 // coordinates; a control claims a touch by returning true from `began`.
 class ControlTouch {
-public:
+  public:
     struct Phases {
         std::function<bool(Vec2)> began;
         std::function<void(Vec2)> moved, ended, cancelled;
@@ -48,7 +48,7 @@ public:
     // Whether the owner and every ancestor are visible (hidden controls take no touch).
     static bool isShownOnScreen(const Node* n);
 
-private:
+  private:
     void reRegister();
 
     Node* owner_ = nullptr;

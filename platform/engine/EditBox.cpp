@@ -35,7 +35,8 @@ EditBox::Ptr EditBox::create(Size size, Scale9Sprite::Ptr normal, Scale9Sprite::
         log("EditBox::create: no background");
         return nullptr;
     }
-    return std::make_shared<EditBox>(size, std::move(normal), std::move(pressed), std::move(disabled));
+    return std::make_shared<EditBox>(size, std::move(normal), std::move(pressed),
+                                     std::move(disabled));
 }
 
 EditBox::EditBox(Size size, Scale9Sprite::Ptr normal, Scale9Sprite::Ptr pressed,
@@ -90,8 +91,12 @@ void EditBox::setFont(const std::string& name, float size) {
     fontSize_ = size;
     refresh();
 }
-void EditBox::setFontName(const std::string& name) { setFont(name, fontSize_); }
-void EditBox::setFontSize(float size) { setFont(fontName_, size); }
+void EditBox::setFontName(const std::string& name) {
+    setFont(name, fontSize_);
+}
+void EditBox::setFontSize(float size) {
+    setFont(fontName_, size);
+}
 void EditBox::setFontColor(Color3B c) {
     fontColor_ = c;
     refresh();
@@ -139,8 +144,10 @@ void EditBox::refresh() {
             bg->setPosition(s.width / 2, s.height / 2);
         }
     Scale9Sprite* shown = normal_.get();
-    if (!enabled_ && disabled_) shown = disabled_.get();
-    else if (pressing_ && pressed_) shown = pressed_.get();
+    if (!enabled_ && disabled_)
+        shown = disabled_.get();
+    else if (pressing_ && pressed_)
+        shown = pressed_.get();
     for (auto* bg : {normal_.get(), pressed_.get(), disabled_.get()})
         if (bg) bg->setVisible(bg == shown);
 
@@ -189,7 +196,9 @@ void EditBox::closeKeyboard() {
     fire("ended");
 }
 
-EditBox* EditBox::focused() { return g_focused; }
+EditBox* EditBox::focused() {
+    return g_focused;
+}
 
 bool EditBox::insertText(std::string_view utf8) {
     if (!g_focused) return false;
@@ -211,7 +220,9 @@ bool EditBox::sendReturn() {
     return true;
 }
 
-void EditBox::setKeyboardHook(std::function<void(bool, EditBox*)> hook) { g_hook = std::move(hook); }
+void EditBox::setKeyboardHook(std::function<void(bool, EditBox*)> hook) {
+    g_hook = std::move(hook);
+}
 
 bool EditBox::isTouchInside(Vec2 world) const {
     Vec2 p = getParent() ? getParent()->convertToNodeSpace(world) : world;
@@ -251,9 +262,12 @@ void EditBox::draw(Renderer& r, const DrawState& state) {
     float x = label_->getPositionX() + label_->getContentSize().width + 1;
     float h = std::min(s.height, fontSize_ * 1.2f);
     Color4B c{fontColor_.r, fontColor_.g, fontColor_.b, uint8_t(255 * state.opacity)};
-    r.fillRect(Rect(std::min(x, s.width - kPadding / 2), (s.height - h) / 2, 2, h), state.transform, c);
+    r.fillRect(Rect(std::min(x, s.width - kPadding / 2), (s.height - h) / 2, 2, h), state.transform,
+               c);
 }
 
-void EditBox::visit(Renderer& r, const DrawState& parent) { visitClipped(*this, r, parent); }
+void EditBox::visit(Renderer& r, const DrawState& parent) {
+    visitClipped(*this, r, parent);
+}
 
 }  // namespace yr

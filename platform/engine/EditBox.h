@@ -20,7 +20,7 @@ enum class KeyboardReturnType { Default, Done, Send, Search, Go };
 // "began", "changed" (typed changes only, not setText), "ended" and "return" (after "ended").
 // The anchor point is the centre.
 class EditBox : public Node {
-public:
+  public:
     using Ptr = std::shared_ptr<EditBox>;
     using Handler = std::function<void(const std::string& event, EditBox* sender)>;
 
@@ -90,7 +90,7 @@ public:
     void visit(Renderer& r, const DrawState& parent) override;
     void draw(Renderer& r, const DrawState& state) override;
 
-private:
+  private:
     void fire(const char* event);
     void refresh();
     void typedChanged();

@@ -39,15 +39,20 @@ bool EditText::accepts(char32_t c, bool typed) const {
     if (!typed) return true;
     auto digit = c >= '0' && c <= '9';
     switch (mode_) {
-    case EditBoxInputMode::Numeric: return digit;
-    case EditBoxInputMode::Decimal: return digit || c == '.' || c == '-';
-    case EditBoxInputMode::PhoneNumber:
-        return digit || c == '+' || c == '-' || c == ' ' || c == '(' || c == ')';
-    default: return true;
+        case EditBoxInputMode::Numeric:
+            return digit;
+        case EditBoxInputMode::Decimal:
+            return digit || c == '.' || c == '-';
+        case EditBoxInputMode::PhoneNumber:
+            return digit || c == '+' || c == '-' || c == ' ' || c == '(' || c == ')';
+        default:
+            return true;
     }
 }
 
-bool EditText::insert(std::string_view typed) { return append(typed, true); }
+bool EditText::insert(std::string_view typed) {
+    return append(typed, true);
+}
 
 bool EditText::append(std::string_view typed, bool byUser) {
     bool took = false;

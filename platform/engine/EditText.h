@@ -17,7 +17,7 @@ enum class EditBoxInputFlag {
 // The text of an edit box: valid UTF-8 only, one line, filtered by the input mode, at most
 // `maxLength` characters (code points, not bytes; 0 or less: no limit).
 class EditText {
-public:
+  public:
     // Replaces the text: valid one-line UTF-8 cut to the length limit; the input mode filters
     // only typed text. Returns whether it changed.
     bool set(std::string_view text);
@@ -41,7 +41,7 @@ public:
     // The dot shown per character of a password.
     static constexpr const char* kDot = "\xE2\x97\x8F";  // U+25CF
 
-private:
+  private:
     bool accepts(char32_t c, bool typed) const;
     bool append(std::string_view s, bool typed);
 

@@ -43,10 +43,14 @@ bool decodeEntity(std::string_view name, std::string& out) {
     uint32_t cp = 0;
     for (char ch : digits) {
         int v;
-        if (ch >= '0' && ch <= '9') v = ch - '0';
-        else if (hex && ch >= 'a' && ch <= 'f') v = ch - 'a' + 10;
-        else if (hex && ch >= 'A' && ch <= 'F') v = ch - 'A' + 10;
-        else return false;
+        if (ch >= '0' && ch <= '9')
+            v = ch - '0';
+        else if (hex && ch >= 'a' && ch <= 'f')
+            v = ch - 'a' + 10;
+        else if (hex && ch >= 'A' && ch <= 'F')
+            v = ch - 'A' + 10;
+        else
+            return false;
         cp = cp * (hex ? 16 : 10) + uint32_t(v);
     }
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
@@ -94,7 +98,9 @@ struct Tag {
     size_t end = 0;  // index just past '>'
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Reads a tag starting at s[pos] == '<'; nothing when it is not a well-formed tag.
 std::optional<Tag> readTag(std::string_view s, size_t pos) {
@@ -119,7 +125,9 @@ std::optional<Tag> readTag(std::string_view s, size_t pos) {
         }
         if (t.closing) return std::nullopt;
         size_t a0 = i;
-        while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_' || s[i] == '-')) ++i;
+        while (i < s.size() &&
+               (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_' || s[i] == '-'))
+            ++i;
         if (i == a0) return std::nullopt;
         std::string key = lower(s.substr(a0, i - a0));
         while (i < s.size() && isSpace(s[i])) ++i;
@@ -151,7 +159,7 @@ struct Frame {
 };
 
 class Parser {
-public:
+  public:
     std::vector<RichSegment> run(std::string_view s) {
         stack_.push_back({});
         size_t i = 0, textStart = 0;
@@ -173,7 +181,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     static bool known(const std::string& n) { return n == "font" || n == "a" || n == "img"; }
 
     void emitText(std::string_view raw) {
@@ -264,6 +272,8 @@ std::string decodeEntities(std::string_view s) {
     return out;
 }
 
-std::vector<RichSegment> parseRichText(std::string_view markup) { return Parser().run(markup); }
+std::vector<RichSegment> parseRichText(std::string_view markup) {
+    return Parser().run(markup);
+}
 
 }  // namespace yr

@@ -17,7 +17,7 @@ struct RichSegment {
     bool isLink = false;
     std::string data;  // link (or image) data handed to the owner's event handler
     bool underline = false;
-    std::string image;  // image file of an <img> element
+    std::string image;                      // image file of an <img> element
     float imageWidth = 0, imageHeight = 0;  // 0: the picture's own size
     bool operator==(const RichSegment&) const = default;
 };

@@ -80,7 +80,9 @@ void VisibleRect::relativePosition(Node* node, const Node* target, int flags, Ve
     node->setPosition(p + offset * k);
 }
 
-float VisibleRect::YRGetScale() { return g_scale; }
+float VisibleRect::YRGetScale() {
+    return g_scale;
+}
 
 void VisibleRect::setScale(float s) {
     if (!(s > 0) || !std::isfinite(s)) {
@@ -90,6 +92,8 @@ void VisibleRect::setScale(float s) {
     g_scale = s;
 }
 
-Size VisibleRect::getScaleSize(Size s) { return {s.width * g_scale, s.height * g_scale}; }
+Size VisibleRect::getScaleSize(Size s) {
+    return {s.width * g_scale, s.height * g_scale};
+}
 
 }  // namespace yr

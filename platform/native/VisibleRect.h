@@ -24,7 +24,7 @@ enum LayoutFlag : int {
 
 // Static layout helpers of the UI: place a node against another, and the device's UI scale.
 class VisibleRect {
-public:
+  public:
     // Moves `node` (which should have a parent) so that its bounding box stands against the
     // target's box as the flags say, then shifts it by `offset` (x right, y up). The target's box
     // is taken in the node's parent's space; when the target is the parent it is the parent's own

@@ -10,7 +10,7 @@ namespace yr {
 // A grid of equal slots, filled row by row from the top left, with margins around and gaps
 // between. Slots from the unlocked count on show the lock picture.
 class YRBagGridBox : public Node {
-public:
+  public:
     using Ptr = std::shared_ptr<YRBagGridBox>;
     static Ptr create() { return std::make_shared<YRBagGridBox>(); }
     YRBagGridBox() { Node::setAnchorPoint({0.5f, 0.5f}); }
@@ -37,7 +37,7 @@ public:
     // The slot under a point of the box's space, or -1.
     int slotAt(Vec2 local) const;
 
-private:
+  private:
     void layout();
 
     int columns_ = 1;

@@ -9,7 +9,7 @@ namespace yr {
 // The bare control (the radio-button placeholder): a node with the enabled, selected and
 // touch-priority state that controls share. It claims no touches of its own.
 class YRBaseControl : public Node {
-public:
+  public:
     using Ptr = std::shared_ptr<YRBaseControl>;
     static Ptr create() { return std::make_shared<YRBaseControl>(); }
     YRBaseControl() { Node::setAnchorPoint({0.5f, 0.5f}); }
@@ -21,7 +21,7 @@ public:
     void setTouchPriority(int p) { priority_ = p; }
     int getTouchPriority() const { return priority_; }
 
-private:
+  private:
     bool enabled_ = true, selected_ = false;
     int priority_ = 0;
 };

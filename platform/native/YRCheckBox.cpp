@@ -12,14 +12,16 @@ Sprite::Ptr spriteOfFrameOrFile(const std::string& name) {
     return Sprite::create(name);
 }
 
-YRCheckBox::Ptr YRCheckBox::create() { return std::make_shared<YRCheckBox>(); }
+YRCheckBox::Ptr YRCheckBox::create() {
+    return std::make_shared<YRCheckBox>();
+}
 
 YRCheckBox::YRCheckBox() {
     Node::setAnchorPoint({0.5f, 0.5f});
     touch_.setPriority(kControlDefaultTouchPriority);
-    touch_.setPhases(this, {[this](Vec2 p) { return onTouchBegan(p); }, nullptr,
-                            [this](Vec2 p) { onTouchEnded(p); },
-                            [this](Vec2) { pressing_ = false; }});
+    touch_.setPhases(this,
+                     {[this](Vec2 p) { return onTouchBegan(p); }, nullptr,
+                      [this](Vec2 p) { onTouchEnded(p); }, [this](Vec2) { pressing_ = false; }});
 }
 
 bool YRCheckBox::initControl(const std::string& normalFrame, const std::string& selectedFrame,

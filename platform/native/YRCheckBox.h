@@ -11,7 +11,7 @@ namespace yr {
 // A box that a tap toggles: the normal frame always, the selected frame over it while selected.
 // The action is called with the box after each change made by a tap (setSelect is silent).
 class YRCheckBox : public Node {
-public:
+  public:
     using Ptr = std::shared_ptr<YRCheckBox>;
     using Action = std::function<void(YRCheckBox* box)>;
 
@@ -19,7 +19,8 @@ public:
     YRCheckBox();
     // Frames are sprite-frame names (a loose file of the name when the cache lacks it).
     // False (and a log line) when the normal frame cannot be loaded.
-    bool initControl(const std::string& normalFrame, const std::string& selectedFrame, Action action);
+    bool initControl(const std::string& normalFrame, const std::string& selectedFrame,
+                     Action action);
     void setSelect(bool on);
     bool getSelect() const { return selected_; }
     void setEnabled(bool on) { touch_.setEnabled(on); }
@@ -31,7 +32,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     bool inside(Vec2 world) const;
 
     Sprite::Ptr normal_, selectedSprite_;

@@ -9,7 +9,7 @@ namespace yr {
 // Makes a native control by its kind name: "RichLabel", "CheckBox", "BaseControl",
 // "BagGridBox". An unknown kind gives nothing (and a log line).
 class YRControlFactory {
-public:
+  public:
     static Node::Ptr create(const std::string& kind);
 };
 

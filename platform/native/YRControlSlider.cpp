@@ -7,10 +7,12 @@
 
 namespace yr {
 
-YRControlSlider::Ptr YRControlSlider::create(Scale9Sprite::Ptr background, Scale9Sprite::Ptr progress,
-                                             Sprite::Ptr thumb, Size size) {
+YRControlSlider::Ptr YRControlSlider::create(Scale9Sprite::Ptr background,
+                                             Scale9Sprite::Ptr progress, Sprite::Ptr thumb,
+                                             Size size) {
     if (!background || !thumb) return nullptr;
-    return std::make_shared<YRControlSlider>(std::move(background), std::move(progress), std::move(thumb), size);
+    return std::make_shared<YRControlSlider>(std::move(background), std::move(progress),
+                                             std::move(thumb), size);
 }
 
 YRControlSlider::YRControlSlider(Scale9Sprite::Ptr background, Scale9Sprite::Ptr progress,
@@ -28,10 +30,9 @@ YRControlSlider::YRControlSlider(Scale9Sprite::Ptr background, Scale9Sprite::Ptr
     thumb_->setAnchorPoint({0.5f, 0.5f});
     addChild(thumb_, 2);
     touch_.setPriority(kControlDefaultTouchPriority);
-    touch_.setPhases(this, {[this](Vec2 p) { return onTouchBegan(p); },
-                            [this](Vec2 p) { onTouchMoved(p); },
-                            [this](Vec2) { tracking_ = false; },
-                            [this](Vec2) { tracking_ = false; }});
+    touch_.setPhases(
+        this, {[this](Vec2 p) { return onTouchBegan(p); }, [this](Vec2 p) { onTouchMoved(p); },
+               [this](Vec2) { tracking_ = false; }, [this](Vec2) { tracking_ = false; }});
     place();
 }
 

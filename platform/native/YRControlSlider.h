@@ -12,13 +12,15 @@ namespace yr {
 // moves. The value runs from the minimum (left) to the maximum (right); the handler hears each
 // change made by a touch.
 class YRControlSlider : public Node {
-public:
+  public:
     using Ptr = std::shared_ptr<YRControlSlider>;
     using Handler = std::function<void(YRControlSlider* slider, float value)>;
 
     // Null without a background or a thumb.
-    static Ptr create(Scale9Sprite::Ptr background, Scale9Sprite::Ptr progress, Sprite::Ptr thumb, Size size);
-    YRControlSlider(Scale9Sprite::Ptr background, Scale9Sprite::Ptr progress, Sprite::Ptr thumb, Size size);
+    static Ptr create(Scale9Sprite::Ptr background, Scale9Sprite::Ptr progress, Sprite::Ptr thumb,
+                      Size size);
+    YRControlSlider(Scale9Sprite::Ptr background, Scale9Sprite::Ptr progress, Sprite::Ptr thumb,
+                    Size size);
 
     void setMinimumValue(float v);
     void setMaximumValue(float v);
@@ -36,7 +38,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     void place();
     void valueFromPoint(Vec2 world);
 

@@ -23,13 +23,14 @@ YRJoyRocker::YRJoyRocker(float radius, Node::Ptr knob, Node::Ptr base, bool foll
     }
     addChild(base_, 0);
     addChild(knob_, 1);
-    touch_.setPhases(this, {[this](Vec2 p) { return onTouchBegan(p); },
-                            [this](Vec2 p) { onTouchMoved(p); },
-                            [this](Vec2 p) { onTouchEnded(p); },
-                            [this](Vec2 p) { onTouchEnded(p); }});
+    touch_.setPhases(
+        this, {[this](Vec2 p) { return onTouchBegan(p); }, [this](Vec2 p) { onTouchMoved(p); },
+               [this](Vec2 p) { onTouchEnded(p); }, [this](Vec2 p) { onTouchEnded(p); }});
 }
 
-Vec2 YRJoyRocker::getKnobOffset() const { return knob_->getPosition() - base_->getPosition(); }
+Vec2 YRJoyRocker::getKnobOffset() const {
+    return knob_->getPosition() - base_->getPosition();
+}
 
 bool YRJoyRocker::onTouchBegan(Vec2 world) {
     if (tracking_ || !touch_.isEnabled() || !ControlTouch::isShownOnScreen(this)) return false;

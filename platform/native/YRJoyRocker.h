@@ -12,7 +12,7 @@ namespace yr {
 // radius; the handler hears the direction (degrees, 0 = right, counter-clockwise) and the
 // strength (0..1) on each move, and strength 0 when the touch ends.
 class YRJoyRocker : public Node {
-public:
+  public:
     using Ptr = std::shared_ptr<YRJoyRocker>;
     using Handler = std::function<void(YRJoyRocker* rocker, float degrees, float strength)>;
 
@@ -31,7 +31,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     void moveKnob(Vec2 local);
     void release();
 

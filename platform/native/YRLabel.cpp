@@ -2,8 +2,8 @@
 
 namespace yr {
 
-YRLabel::Ptr YRLabel::create(const std::string& text, const std::string& fontName,
-                             float fontSize, Color3B color) {
+YRLabel::Ptr YRLabel::create(const std::string& text, const std::string& fontName, float fontSize,
+                             Color3B color) {
     auto l = std::make_shared<YRLabel>();
     l->setFontName(fontName);
     l->setFontSize(fontSize);

@@ -5,7 +5,8 @@
 
 namespace yr {
 
-YRProgressBar::Ptr YRProgressBar::create(Scale9Sprite::Ptr bar, Size size, Scale9Sprite::Ptr background) {
+YRProgressBar::Ptr YRProgressBar::create(Scale9Sprite::Ptr bar, Size size,
+                                         Scale9Sprite::Ptr background) {
     if (!bar) return nullptr;
     return std::make_shared<YRProgressBar>(std::move(bar), size, std::move(background));
 }

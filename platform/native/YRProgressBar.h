@@ -8,7 +8,7 @@ namespace yr {
 // A bar over a background, both nine-slice and of the bar's size; the bar is drawn from the
 // left edge to the percentage of the width.
 class YRProgressBar : public Node {
-public:
+  public:
     using Ptr = std::shared_ptr<YRProgressBar>;
     // Null without a bar sprite.
     static Ptr create(Scale9Sprite::Ptr bar, Size size, Scale9Sprite::Ptr background = nullptr);
@@ -20,7 +20,7 @@ public:
     Scale9Sprite::Ptr getBar() const { return bar_; }
     Scale9Sprite::Ptr getBackground() const { return background_; }
 
-private:
+  private:
     Scale9Sprite::Ptr bar_, background_;
     float percent_ = 0;
 };

@@ -4,7 +4,9 @@
 
 namespace yr {
 
-YRRichBox::Ptr YRRichBox::create(Size viewSize) { return std::make_shared<YRRichBox>(viewSize); }
+YRRichBox::Ptr YRRichBox::create(Size viewSize) {
+    return std::make_shared<YRRichBox>(viewSize);
+}
 
 YRRichBox::YRRichBox(Size viewSize) : YRScrollView(viewSize) {
     setDirection(kYRScrollViewDirectionVertical);

@@ -10,7 +10,7 @@ namespace yr {
 // A vertical scroll view holding one rich label as wide as the view: appended text grows the
 // content and scrolls to its end (a chat or log box).
 class YRRichBox : public YRScrollView {
-public:
+  public:
     using Ptr = std::shared_ptr<YRRichBox>;
     static Ptr create(Size viewSize);
     explicit YRRichBox(Size viewSize);
@@ -19,7 +19,7 @@ public:
     void clearAll();
     YRRichLabel::Ptr getRichLabel() const { return label_; }
 
-private:
+  private:
     void refit();
     YRRichLabel::Ptr label_;
 };

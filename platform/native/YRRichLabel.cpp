@@ -8,14 +8,16 @@
 
 namespace yr {
 
-YRRichLabel::Ptr YRRichLabel::create() { return std::make_shared<YRRichLabel>(); }
+YRRichLabel::Ptr YRRichLabel::create() {
+    return std::make_shared<YRRichLabel>();
+}
 
 YRRichLabel::YRRichLabel() {
     Node::setAnchorPoint({0.5f, 0.5f});
     touch_.setEnabled(false);
-    touch_.setPhases(this, {[this](Vec2 p) { return onTouchBegan(p); }, nullptr,
-                            [this](Vec2 p) { onTouchEnded(p); },
-                            [this](Vec2) { pressedLink_.reset(); }});
+    touch_.setPhases(this,
+                     {[this](Vec2 p) { return onTouchBegan(p); }, nullptr,
+                      [this](Vec2 p) { onTouchEnded(p); }, [this](Vec2) { pressedLink_.reset(); }});
 }
 
 YRRichLabel::~YRRichLabel() = default;
@@ -125,16 +127,19 @@ std::vector<YRRichLabel::LinkArea> YRRichLabel::linkAreas() const {
     for (auto& b : blocks_) {
         if (b.image) {
             const RichSegment& seg = segments_[b.segmentOf[0]];
-            if (seg.isLink) out.push_back({Rect(0, h - b.top - b.size.height, b.size.width, b.size.height), seg.data, false});
+            if (seg.isLink)
+                out.push_back({Rect(0, h - b.top - b.size.height, b.size.width, b.size.height),
+                               seg.data, false});
             continue;
         }
         for (auto& run : b.layout.runs) {
             if (run.span < 0 || size_t(run.span) >= b.spans.size()) continue;
             const RichSegment& seg = segments_[b.segmentOf[size_t(run.span)]];
             if (!seg.isLink) continue;
-            out.push_back({Rect(run.box.origin.x, h - b.top - run.box.origin.y - run.box.size.height,
-                                run.box.size.width, run.box.size.height),
-                           seg.data, seg.underline});
+            out.push_back(
+                {Rect(run.box.origin.x, h - b.top - run.box.origin.y - run.box.size.height,
+                      run.box.size.width, run.box.size.height),
+                 seg.data, seg.underline});
         }
     }
     return out;

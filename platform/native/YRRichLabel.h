@@ -20,7 +20,7 @@ namespace yr {
 // the laid-out text; its anchor point is the centre. With touches on, a tap on a link calls the
 // event handler with the link's data and the touch.
 class YRRichLabel : public Node {
-public:
+  public:
     using Ptr = std::shared_ptr<YRRichLabel>;
     using EventHandler = std::function<void(const std::string& data, const Touch& touch)>;
 
@@ -65,7 +65,7 @@ public:
     void onExit() override;
     void draw(Renderer& r, const DrawState& state) override;
 
-private:
+  private:
     struct Block {
         std::vector<TextSpan> spans;
         std::vector<size_t> segmentOf;  // span -> segment

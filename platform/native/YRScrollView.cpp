@@ -8,9 +8,9 @@
 namespace yr {
 namespace {
 
-constexpr float kDragThreshold = 8;        // points before a touch becomes a drag
+constexpr float kDragThreshold = 8;           // points before a touch becomes a drag
 constexpr float kFlingDecayPerFrame = 0.95f;  // velocity kept per 1/60 s
-constexpr float kMinFlingSpeed = 30;       // points per second
+constexpr float kMinFlingSpeed = 30;          // points per second
 constexpr float kBounceSeconds = 0.2f;
 constexpr float kAnimateSeconds = 0.15f;
 
@@ -32,10 +32,9 @@ YRScrollView::YRScrollView(Size viewSize) {
     container_ = Node::create();
     container_->setContentSize(viewSize);
     Node::addChild(container_, 0, -1);
-    touch_.setPhases(this, {[this](Vec2 p) { return onTouchBegan(p); },
-                            [this](Vec2 p) { onTouchMoved(p); },
-                            [this](Vec2 p) { onTouchEnded(p); },
-                            [this](Vec2 p) { onTouchCancelled(p); }});
+    touch_.setPhases(
+        this, {[this](Vec2 p) { return onTouchBegan(p); }, [this](Vec2 p) { onTouchMoved(p); },
+               [this](Vec2 p) { onTouchEnded(p); }, [this](Vec2 p) { onTouchCancelled(p); }});
 }
 
 YRScrollView::~YRScrollView() = default;
@@ -75,14 +74,18 @@ void YRScrollView::setContentSize(Size s) {
     updateIndicators();
 }
 
-Size YRScrollView::getContainerSize() const { return container_->getContentSize(); }
+Size YRScrollView::getContainerSize() const {
+    return container_->getContentSize();
+}
 
 void YRScrollView::setViewSize(Size s) {
     Node::setContentSize(s);
     updateIndicators();
 }
 
-Vec2 YRScrollView::getContentOffset() const { return container_->getPosition(); }
+Vec2 YRScrollView::getContentOffset() const {
+    return container_->getPosition();
+}
 
 Vec2 YRScrollView::minContainerOffset() const {
     Size v = getViewSize();
@@ -321,8 +324,10 @@ void YRScrollView::onExit() {
 }
 
 void YRScrollView::visit(Renderer& r, const DrawState& parent) {
-    if (clipping_) visitClipped(*this, r, parent);
-    else Node::visit(r, parent);
+    if (clipping_)
+        visitClipped(*this, r, parent);
+    else
+        Node::visit(r, parent);
 }
 
 }  // namespace yr

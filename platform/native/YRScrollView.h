@@ -2,8 +2,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/engine/Node.h"
 #include "platform/engine/ControlTouch.h"
+#include "platform/engine/Node.h"
 
 namespace yr {
 
@@ -17,8 +17,8 @@ enum YRScrollViewDirection : int {
 enum YRScrollEvent : int {
     kYRScrollEventTouchBegan = 1,
     kYRScrollEventTouchMoved = 2,
-    kYRScrollEventDidScroll = 3,    // the offset changed (drag, animation, set by code)
-    kYRScrollEventTouchEnded = 4,   // a touch that began inside the view ended
+    kYRScrollEventDidScroll = 3,      // the offset changed (drag, animation, set by code)
+    kYRScrollEventTouchEnded = 4,     // a touch that began inside the view ended
     kYRScrollEventScrollStopped = 5,  // the offset settled after a fling or a bounce
 };
 
@@ -26,7 +26,7 @@ enum YRScrollEvent : int {
 // its content size is the container's, the scrollable content. The container's position is
 // the content offset: (0, viewH - contentH) shows the top of vertical content.
 class YRScrollView : public Node {
-public:
+  public:
     using Ptr = std::shared_ptr<YRScrollView>;
     using Handler = std::function<int(YRScrollView* view, int event, float x, float y)>;
 
@@ -91,7 +91,7 @@ public:
     // Clips the subtree to the view's own area.
     void visit(Renderer& r, const DrawState& parent) override;
 
-protected:
+  protected:
     // Subclasses hear about offset changes and taps.
     virtual void onOffsetChanged() {}
     virtual void onTap(Vec2 /*viewPoint*/) {}
@@ -100,7 +100,7 @@ protected:
     bool scrollsX() const { return direction_ != kYRScrollViewDirectionVertical; }
     bool scrollsY() const { return direction_ != kYRScrollViewDirectionHorizontal; }
 
-private:
+  private:
     void moveContainer(Vec2 offset, bool report);
     void stopMotion();
     Vec2 nearestPage(Vec2 o) const;

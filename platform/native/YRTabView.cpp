@@ -50,7 +50,9 @@ void YRTabView::layout() {
         Rect box = b->getBoundingBox();
         Vec2 shift = b->getPosition() - box.origin;  // anchor offset inside the box
         if (direction_ == tab_vertical) {
-            b->setPosition(Vec2((cross - box.size.width) / 2, total.height - cursor - box.size.height) + shift);
+            b->setPosition(
+                Vec2((cross - box.size.width) / 2, total.height - cursor - box.size.height) +
+                shift);
             cursor += box.size.height + margin_;
         } else {
             b->setPosition(Vec2(cursor, (cross - box.size.height) / 2) + shift);

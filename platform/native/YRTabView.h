@@ -12,7 +12,7 @@ enum YRTabDirection : int { tab_horizontal = 0, tab_vertical = 1 };
 // them is selected (shown in its selected look), the first at the start. A release inside a
 // button selects it; the buttons' own handlers run as set by their owner.
 class YRTabView : public Node {
-public:
+  public:
     using Ptr = std::shared_ptr<YRTabView>;
 
     static Ptr create(const std::vector<ControlButton::Ptr>& buttons, float margin, int direction);
@@ -25,7 +25,7 @@ public:
     const std::vector<ControlButton::Ptr>& getControls() const { return buttons_; }
     int getDirection() const { return direction_; }
 
-private:
+  private:
     void layout();
 
     std::vector<ControlButton::Ptr> buttons_;

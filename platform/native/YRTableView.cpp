@@ -105,7 +105,9 @@ void YRTableView::scroll2Cell(int index, bool animated) {
     setContentOffset(clampOffset(o), animated);
 }
 
-void YRTableView::onOffsetChanged() { layoutVisible(); }
+void YRTableView::onOffsetChanged() {
+    layoutVisible();
+}
 
 void YRTableView::layoutVisible() {
     if (!loaded_ || laying_ || !data_) return;

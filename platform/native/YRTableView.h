@@ -20,13 +20,13 @@ enum YRTableEvent : int {
 
 // A row of the table: a plain node with a number the caller stores and reads back.
 class YRTableViewCell : public Node {
-public:
+  public:
     using Ptr = std::shared_ptr<YRTableViewCell>;
     static Ptr create() { return std::make_shared<YRTableViewCell>(); }
     void setIndex(int i) { index_ = i; }
     int getIndex() const { return index_; }
 
-private:
+  private:
     friend class YRTableView;
     int index_ = -1;
     int row_ = -1;  // the table's own row number of the cell while it is in use
@@ -34,7 +34,7 @@ private:
 
 // The out-object of a data-handler call.
 class YRTableData {
-public:
+  public:
     void setSize(Size s) { size_ = s, hasSize_ = true; }
     void setIndex(int n) { index_ = n, hasIndex_ = true; }
     void setCell(const YRTableViewCell::Ptr& c) { cell_ = c; }
@@ -44,7 +44,7 @@ public:
     bool hasSize() const { return hasSize_; }
     bool hasIndex() const { return hasIndex_; }
 
-private:
+  private:
     Size size_;
     int index_ = 0;
     bool hasSize_ = false, hasIndex_ = false;
@@ -55,10 +55,12 @@ private:
 // leaves the view goes to a free list, from which dequeueCell hands it out again. Vertical
 // tables fill from the top (row 0 at the top); horizontal ones from the left.
 class YRTableView : public YRScrollView {
-public:
+  public:
     using Ptr = std::shared_ptr<YRTableView>;
-    using DataHandler = std::function<int(int event, YRTableView* table, int index, YRTableData* data)>;
-    using TapHandler = std::function<void(YRTableView* table, YRTableViewCell* cell, float x, float y)>;
+    using DataHandler =
+        std::function<int(int event, YRTableView* table, int index, YRTableData* data)>;
+    using TapHandler =
+        std::function<void(YRTableView* table, YRTableViewCell* cell, float x, float y)>;
 
     // The first argument is not used (kept for the callers' form).
     static Ptr create(std::nullptr_t, Size viewSize);
@@ -83,11 +85,11 @@ public:
     // Row offset inside the container from its start (top for vertical tables).
     float rowOffset(int row) const;
 
-protected:
+  protected:
     void onOffsetChanged() override;
     void onTap(Vec2 viewPoint) override;
 
-private:
+  private:
     bool vertical() const { return getDirection() != kYRScrollViewDirectionHorizontal; }
     void layoutVisible();
     void recycle(const YRTableViewCell::Ptr& c);

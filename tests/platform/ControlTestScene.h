@@ -8,7 +8,7 @@ namespace yr {
 
 // A running scene on the manual clock, and the touch dispatcher to inject into.
 class ControlTestScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::getInstance().setClock(&clock);
         scene = Node::create();

@@ -12,7 +12,7 @@ namespace yr {
 namespace {
 
 class ControlButtonTest : public ControlTestScene {
-protected:
+  protected:
     // A 100 x 40 button centred at (200, 200): box (150, 180)-(250, 220).
     ControlButton::Ptr button(std::vector<int>* events = nullptr) {
         auto b = ControlButton::create(Scale9Sprite::create());
@@ -26,7 +26,9 @@ protected:
     }
 };
 
-int count(const std::vector<int>& v, int ev) { return int(std::count(v.begin(), v.end(), ev)); }
+int count(const std::vector<int>& v, int ev) {
+    return int(std::count(v.begin(), v.end(), ev));
+}
 
 TEST_F(ControlButtonTest, LowerPriorityNumberWinsAndBeatsTheViewLayer) {
     // A swallowing full-screen view layer at -127 must not keep touches from its buttons.
@@ -63,10 +65,10 @@ TEST_F(ControlButtonTest, TouchAreaGrowsByTheDeltas) {
         Vec2 p;
         bool claimed;
     } cases[] = {
-        {{142, 200}, true},  {{141.5f, 200}, false},  // left edge 150 - 8
-        {{258, 200}, true},  {{258.5f, 200}, false},  // right edge 250 + 8
-        {{200, 232}, true},  {{200, 232.5f}, false},  // top edge 220 + 12
-        {{200, 179}, true},  {{200, 178.5f}, false},  // bottom edge 180 - 1
+        {{142, 200}, true}, {{141.5f, 200}, false},  // left edge 150 - 8
+        {{258, 200}, true}, {{258.5f, 200}, false},  // right edge 250 + 8
+        {{200, 232}, true}, {{200, 232.5f}, false},  // top edge 220 + 12
+        {{200, 179}, true}, {{200, 178.5f}, false},  // bottom edge 180 - 1
     };
     for (auto& c : cases) {
         bool got = b->onTouchBegan(c.p);

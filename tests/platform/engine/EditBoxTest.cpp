@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/ControlTestScene.h"
-#include "platform/engine/Director.h"
 #include "platform/engine/DesktopHost.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/EditBox.h"
 #include "platform/engine/TouchDispatcher.h"
 
@@ -13,7 +13,7 @@ namespace yr {
 namespace {
 
 class EditBoxTest : public ControlTestScene {
-protected:
+  protected:
     void SetUp() override {
         ControlTestScene::SetUp();
         EditBox::setKeyboardHook([this](bool open, EditBox*) { keyboard.push_back(open); });
@@ -44,11 +44,11 @@ TEST_F(EditBoxTest, TapEditsTypedTextAndReturnEnds) {
     EXPECT_TRUE(EditBox::insertText("ab"));
     EXPECT_TRUE(EditBox::deleteBackward());
     hostTextInput().text("c\n");  // as the window's text events bring it
-    b->setText("by code");  // no "changed" for text set by code
-    hostTextInput().enter();  // the window's return key
+    b->setText("by code");        // no "changed" for text set by code
+    hostTextInput().enter();      // the window's return key
     EXPECT_FALSE(b->isEditing());
-    EXPECT_EQ(events, (std::vector<std::string>{"began:", "changed:ab", "changed:a",
-                                                "changed:ac", "ended:by code", "return:by code"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"began:", "changed:ab", "changed:a", "changed:ac",
+                                                "ended:by code", "return:by code"}));
     EXPECT_EQ(keyboard, (std::vector<bool>{true, false}));
 }
 

@@ -17,7 +17,7 @@ TEST(EditTextTest, MaxLengthCountsCharactersNotBytes) {
     EXPECT_TRUE(t.deleteBackward());
     EXPECT_TRUE(t.insert("测试一"));
     EXPECT_EQ(t.text(), "中文测试");  // a CJK character is removed whole, never a byte of it
-    t.setMaxLength(2);  // lowering the limit cuts the text
+    t.setMaxLength(2);                // lowering the limit cuts the text
     EXPECT_EQ(t.text(), "中文");
     t.setMaxLength(0);
     EXPECT_TRUE(t.insert("😀 long text beyond any limit"));
@@ -40,9 +40,12 @@ TEST(EditTextTest, InputIsFilteredToValidOneLineText) {
         const char* typed;
         const char* kept;
     } cases[] = {
-        {EditBoxInputMode::SingleLine, "a\nb\tc\x7f" "d", "abcd"},
-        {EditBoxInputMode::Any, "x\xff\xc0\xafy\xe4\xb8", "xy"},     // invalid and cut UTF-8
-        {EditBoxInputMode::Any, "\xed\xa0\x80ok", "ok"},             // a surrogate
+        {EditBoxInputMode::SingleLine,
+         "a\nb\tc\x7f"
+         "d",
+         "abcd"},
+        {EditBoxInputMode::Any, "x\xff\xc0\xafy\xe4\xb8", "xy"},  // invalid and cut UTF-8
+        {EditBoxInputMode::Any, "\xed\xa0\x80ok", "ok"},          // a surrogate
         {EditBoxInputMode::Numeric, "12a-3.4", "1234"},
         {EditBoxInputMode::Decimal, "-1.5e", "-1.5"},
         {EditBoxInputMode::PhoneNumber, "+86 (10) x", "+86 (10) "},

@@ -12,19 +12,19 @@ namespace {
 
 // A node that fills its box with one colour.
 class Fill : public Node {
-public:
+  public:
     explicit Fill(Color4B c) : c_(c) {}
     void draw(Renderer& r, const DrawState& s) override {
         Size z = getContentSize();
         r.fillRect(Rect(0, 0, z.width, z.height), s.transform, c_);
     }
 
-private:
+  private:
     Color4B c_;
 };
 
 class ControlsDrawTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         r = OffscreenRenderer::create(200, 200);
         ASSERT_TRUE(r);

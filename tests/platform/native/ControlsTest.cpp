@@ -21,7 +21,7 @@ namespace yr {
 namespace {
 
 class ControlsTest : public ControlTestScene {
-protected:
+  protected:
     static ControlButton::Ptr tab(Size s) {
         auto b = ControlButton::create(Scale9Sprite::create());
         b->setPreferredSize(s);
@@ -49,7 +49,8 @@ TEST_F(ControlsTest, RichLabelCallsTheHandlerForATapOnALinkOnly) {
     r->setFontSize(20);
     r->setGaps(0);
     r->appendFormatText("<font color='#ffffff' size='20'>联系我们 </font>");
-    r->appendFormatText("<font color='#00ff00' size='20'><a data='sendMail' line='true'>mail</a></font>");
+    r->appendFormatText(
+        "<font color='#00ff00' size='20'><a data='sendMail' line='true'>mail</a></font>");
     r->setPosition(400, 300);
     scene->addChild(r);
     EXPECT_EQ(r->plainText(), "联系我们 mail");
@@ -157,7 +158,8 @@ TEST_F(ControlsTest, ProgressSliderRockerAndGridKeepTheirValuesInRange) {
     EXPECT_FLOAT_EQ(bar->getPercentage(), 0);
     EXPECT_EQ(YRProgressBar::create(nullptr, {1, 1}), nullptr);
 
-    auto slider = YRControlSlider::create(Scale9Sprite::create(), Scale9Sprite::create(), Sprite::create(), {200, 20});
+    auto slider = YRControlSlider::create(Scale9Sprite::create(), Scale9Sprite::create(),
+                                          Sprite::create(), {200, 20});
     slider->setMaximumValue(10);
     slider->setAnchorPoint({0, 0});
     slider->setPosition(100, 100);

@@ -13,7 +13,7 @@ namespace yr {
 namespace {
 
 class ScrollFixture : public ControlTestScene {
-protected:
+  protected:
     // A drag in world coordinates, one moved phase per frame.
     void drag(YRScrollView& v, Vec2 from, Vec2 to, int steps) {
         ASSERT_TRUE(v.onTouchBegan(from));
@@ -179,22 +179,26 @@ struct RowSource {
     YRTableView::DataHandler handler() {
         return [this](int ev, YRTableView* t, int idx, YRTableData* d) {
             switch (ev) {
-            case kTableCellSizeForIndex:
-            case kCellSizeForTable: d->setSize({40, 30}); break;
-            case kTableCellAtIndex: {
-                auto c = t->dequeueCell(idx);
-                if (!c) {
-                    c = YRTableViewCell::create();
-                    ++created;
+                case kTableCellSizeForIndex:
+                case kCellSizeForTable:
+                    d->setSize({40, 30});
+                    break;
+                case kTableCellAtIndex: {
+                    auto c = t->dequeueCell(idx);
+                    if (!c) {
+                        c = YRTableViewCell::create();
+                        ++created;
+                    }
+                    c->setIndex(idx + 1);
+                    c->setContentSize({40, 30});
+                    distinct.insert(c.get());
+                    requested.push_back(idx);
+                    d->setCell(c);
+                    break;
                 }
-                c->setIndex(idx + 1);
-                c->setContentSize({40, 30});
-                distinct.insert(c.get());
-                requested.push_back(idx);
-                d->setCell(c);
-                break;
-            }
-            case kNumberOfCellsInTableView: d->setIndex(count); break;
+                case kNumberOfCellsInTableView:
+                    d->setIndex(count);
+                    break;
             }
             return 1;
         };

@@ -65,8 +65,8 @@ TEST(VisibleRectTest, FlagSumsPlaceTheBoxAgainstParentOrSibling) {
         VisibleRect::relativePosition(f.node.get(), c.toSibling ? f.sibling.get() : f.parent.get(),
                                       c.flags, c.offset);
         Rect box = f.node->getBoundingBox();
-        SCOPED_TRACE(testing::Message() << "flags " << c.flags << " sibling " << c.toSibling
-                                        << " scale " << c.scale);
+        SCOPED_TRACE(testing::Message()
+                     << "flags " << c.flags << " sibling " << c.toSibling << " scale " << c.scale);
         EXPECT_FLOAT_EQ(box.getMinX(), c.boxMin.x);
         EXPECT_FLOAT_EQ(box.getMinY(), c.boxMin.y);
     }
@@ -99,7 +99,8 @@ TEST(VisibleRectTest, TargetInAnotherBranchIsTakenInTheNodesParentSpace) {
     root->addChild(uncle);
     uncle->addChild(target);
     holder->addChild(node);
-    VisibleRect::relativePosition(node.get(), target.get(), LAYOUT_RIGHT_OUTSIDE + LAYOUT_TOP_INSIDE);
+    VisibleRect::relativePosition(node.get(), target.get(),
+                                  LAYOUT_RIGHT_OUTSIDE + LAYOUT_TOP_INSIDE);
     Vec2 world = node->convertToWorldSpace({0, 0});
     EXPECT_FLOAT_EQ(world.x, 40);
     EXPECT_FLOAT_EQ(world.y, 36);
@@ -118,7 +119,8 @@ TEST(VisibleRectTest, ScrollViewsPlaceByTheirViewNotTheirContent) {
     auto inside = Node::create();
     inside->setContentSize({10, 10});
     view->addChild(inside);  // into the container: placed against the content
-    VisibleRect::relativePosition(inside.get(), view->getContainer().get(), LAYOUT_TOP_INSIDE + LAYOUT_LEFT_INSIDE);
+    VisibleRect::relativePosition(inside.get(), view->getContainer().get(),
+                                  LAYOUT_TOP_INSIDE + LAYOUT_LEFT_INSIDE);
     EXPECT_EQ(inside->getPosition(), Vec2(0, 390));
     auto direct = Node::create();
     direct->setContentSize({10, 10});
@@ -130,9 +132,11 @@ TEST(VisibleRectTest, ScrollViewsPlaceByTheirViewNotTheirContent) {
 TEST(VisibleRectTest, OffsetFollowsTheUiScaleUnlessToldNot) {
     VisibleRect::setScale(1.5f);
     Fixture f({0, 0}, 1);
-    VisibleRect::relativePosition(f.node.get(), f.parent.get(), LAYOUT_LEFT_INSIDE + LAYOUT_BOTTOM_INSIDE, {10, -4});
+    VisibleRect::relativePosition(f.node.get(), f.parent.get(),
+                                  LAYOUT_LEFT_INSIDE + LAYOUT_BOTTOM_INSIDE, {10, -4});
     EXPECT_EQ(f.node->getPosition(), Vec2(15, -6));
-    VisibleRect::relativePosition(f.node.get(), f.parent.get(), LAYOUT_LEFT_INSIDE + LAYOUT_BOTTOM_INSIDE, {10, -4}, false);
+    VisibleRect::relativePosition(f.node.get(), f.parent.get(),
+                                  LAYOUT_LEFT_INSIDE + LAYOUT_BOTTOM_INSIDE, {10, -4}, false);
     EXPECT_EQ(f.node->getPosition(), Vec2(10, -4));
     EXPECT_EQ(VisibleRect::getScaleSize({100, 40}), Size(150, 60));
     for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
