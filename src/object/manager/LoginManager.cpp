@@ -78,6 +78,10 @@ LoginManager::LoginManager(Services services, ServerMgr* servers, ConnectionServ
                                        : std::make_unique<ConnectionService>();
     connectionService->setCallback([this](int code) { tcpEventHandler(Value(code)); });
     bindEvents();
+    if (servers_ || (LoginWorld::Instance && LoginWorld::Instance->getServerMgr()))
+        this->servers().services().connectServer = [this](const Value& ip, const Value& port, const Value& id) {
+            connectServer(ip, port, id);
+        };
     HttpHandler::setRoute(eHttpReqTag::ServerListTag,
                           [this](int st, const std::string&, const std::string& b) { handleServerList(st, b); });
     HttpHandler::setRoute(eHttpReqTag::BridgeAuthTag,

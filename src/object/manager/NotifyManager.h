@@ -1,12 +1,110 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-// The notices of the login (the notice list of the chosen server and its texts).
+#include "platform/engine/Value.h"
+
+// The notice types (texts).
+namespace NotifyType {
+inline constexpr const char* UpdateNotify = "1";
+inline constexpr const char* CommonNotify = "2";
+inline constexpr const char* MainTainNotify = "3";
+inline constexpr const char* LoginNotify = "4";
+}  // namespace NotifyType
+
+// One notice: times in milliseconds since the epoch, texts decoded from the content reply.
+class NotifyObj {
+public:
+    void setId(const yr::Value& v) { if (!v.isNil()) id = v; }
+    const yr::Value& getId() const { return id; }
+    void setStartTime(const yr::Value& v) { if (!v.isNil()) beginTime = v; }
+    const yr::Value& getStartTime() const { return beginTime; }
+    void setEndTime(const yr::Value& v) { if (!v.isNil()) endTime = v; }
+    const yr::Value& getEndTime() const { return endTime; }
+    void setType(const yr::Value& v) { if (!v.isNil()) notifyType = v; }
+    const yr::Value& getType() const { return notifyType; }
+    void setNotifyTitle(const yr::Value& v) { if (!v.isNil()) title = v; }
+    const yr::Value& getNotifyTitle() const { return title; }
+    void setNotifyName(const yr::Value& v) { if (!v.isNil()) name = v; }
+    const yr::Value& getNotifyName() const { return name; }
+    void setNotifyContent(const yr::Value& v) { if (!v.isNil()) content = v; }
+    const yr::Value& getNotifyContent() const { return content; }
+    void setNotifyVersion(const yr::Value& v) { if (!v.isNil()) version = v; }
+    const yr::Value& getNotifyVersion() const { return version; }
+    void setIsValid(bool v) { bValid = v; }
+    bool getIsValid() const { return bValid; }
+
+    yr::Value id, beginTime, endTime, notifyType, title, name, content, version;
+    bool bValid = false;
+};
+
+// The notices of the chosen server: its list, the contents of the notices in force and a
+// maintenance box for each maintenance notice of a server in maintenance. Each server choice is
+// a cycle of its own: replies of an earlier cycle are dropped.
 class NotifyManager {
 public:
-    // Set while a resource update runs for the server being entered.
-    void setBagUpdate(bool flag) { bagUpdate_ = flag; }
-    bool isBagUpdate() const { return bagUpdate_; }
+    using NotifyPtr = std::shared_ptr<NotifyObj>;
+    struct Services {
+        std::function<void(const std::string& url, const std::string& tag)> post;
+        std::function<std::string()> noticeListUrl;  // "" when the list had none
+        std::function<std::string()> noticeUrl;
+        std::function<std::string()> qdCode;  // group id of the reply, else channel code 1
+        std::function<int64_t()> nowSeconds;
+        std::function<void(const std::string& title, const std::string& text)> maintainBox;
+    };
+    NotifyManager();
+    explicit NotifyManager(Services s);
+    ~NotifyManager();
+    NotifyManager(const NotifyManager&) = delete;
+    NotifyManager& operator=(const NotifyManager&) = delete;
+
+    void requireServerNotifyUrlList(const std::string& serverId);
+    void handleNotifyUrlList(int status, const std::string& body);
+    void requireNofifyContentById(const yr::Value& id);
+    void handleNotifyContents(int status, const std::string& body);
+    bool checkIsValidNotify(const NotifyObj& n) const;
+    std::string getMaintainNotifyMsg(const NotifyObj& n) const;
+    void showMaintainNotifyView(const NotifyObj& n);
+    NotifyPtr getNotifyById(const yr::Value& id) const;
+    std::vector<NotifyPtr> getSortByStartTimeNotifyList() const;
+    const std::vector<NotifyPtr>& getSequenceNotifyList() const { return notifyList; }
+
+    // "+" is a space, "%hh" (either case) the byte; other "%" stay. Invalid UTF-8 afterwards
+    // is replaced by U+FFFD, so labels get valid text.
+    static std::string unescape(std::string_view text);
+
+    void setNeedShowMaintainView(bool f) { showMaintain = f; }
+    bool getNeedShowMaintainView() const { return showMaintain; }
+    void setAppUpdate(bool f) { appUpdate = f; }
+    bool getAppUpdate() const { return appUpdate; }
+    void setBagUpdate(bool f) { bagUpdate = f; }
+    bool getBagUpdate() const { return bagUpdate; }
+    void setReadyShow(bool f) { readyShow = f; }
+    bool getReadyShow() const { return readyShow; }
+    void setFirstRoleLogin(bool f) { isFirstLogin = f; }
+    bool getFirstRoleLogin() const { return isFirstLogin; }
+    void setIsFirstShow(bool f) { isFirstShow = f; }
+    bool getIsFirstShow() const { return isFirstShow; }
+    int getTotalNumber() const { return tatleNotify; }
+    int getHaveReceiveNumber() const { return haveReceive; }
+    bool isHaveNotifyContent() const;
+    // The reply tags of the current cycle.
+    std::string listTag() const;
+    std::string contentTag() const;
+
+    std::vector<NotifyPtr> notifyList;
+    bool showMaintain = false, appUpdate = false, bagUpdate = false, readyShow = false;
+    bool isFirstLogin = false, isFirstShow = false;
+    int tatleNotify = 0, haveReceive = 0;
 
 private:
-    bool bagUpdate_ = false;
+    void removeValidNotifys();
+    bool needShow();
+    void route(bool on);
+    Services services_;
+    uint64_t cycle_ = 0;
 };

@@ -45,6 +45,7 @@ StatisticsMgr::StatisticsMgr() {
     };
     services_.hasBaseInApp = [] { return VdxUtils::hasThisFile("base.vdx"); };
     services_.postEvent = [](const std::string& n, const std::string& t) { YRGameHelper::postEvent(n, t); };
+    if (auto* s = servers()) s->services().requestStepStatistics = [this](int step) { requestStepStatistics(step); };
 }
 
 std::optional<std::string> StatisticsMgr::buildRequestUrl(const std::string& action, const Params& params) const {

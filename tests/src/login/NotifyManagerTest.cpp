@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "src/actionEvent/HttpHandler.h"
+#include "src/object/manager/NotifyManager.h"
+
+namespace {
+
+using yr::Value;
+
+struct Notices {
+    std::vector<std::pair<std::string, std::string>> posts;  // url, tag
+    std::vector<std::string> boxes;
+    int64_t now = 1'700'000'000;
+    NotifyManager mgr{NotifyManager::Services{
+        [this](const std::string& u, const std::string& t) { posts.emplace_back(u, t); },
+        [] { return std::string("http://n/list?s={serverId}&q={qdCode}"); },
+        [] { return std::string("http://n/c?id={id}"); },
+        [] { return std::string("7"); },
+        [this] { return now; },
+        [this](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); }}};
+    std::string item(int id, int64_t beginMs, int64_t endMs, const char* type) {
+        return R"({"id":)" + std::to_string(id) + R"(,"beginTime":)" + std::to_string(beginMs) +
+               R"(,"endTime":)" + std::to_string(endMs) + R"(,"noticeType":")" + type + R"("})";
+    }
+    std::string content(int id) {
+        return R"({"id":)" + std::to_string(id) + R"(,"noticeTitle":"T","noticeName":"N","content":"a+b%2B"})";
+    }
+};
+
+TEST(NotifyManagerTest, NoticesAreInForceStrictlyInsideTheirWindow) {
+    Notices n;
+    int64_t ms = n.now * 1000;
+    const std::tuple<int64_t, int64_t, bool> cases[] = {
+        {ms, ms + 5000, false}, {ms - 5000, ms, false}, {ms - 1, ms + 1, true}};
+    for (const auto& [b, e, inForce] : cases) {
+        NotifyObj o;
+        o.setStartTime(Value(static_cast<long long>(b)));
+        o.setEndTime(Value(static_cast<long long>(e)));
+        EXPECT_EQ(n.mgr.checkIsValidNotify(o), inForce) << b << " " << e;
+    }
+}
+
+TEST(NotifyManagerTest, UnescapeTable) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a+b", "a b"}, {"%2B", "+"}, {"%2b%41", "+A"}, {"100%", "100%"}, {"%zz", "%zz"},
+        {"%E5%85%AC", "公"}, {"%FF", "\xEF\xBF\xBD"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(NotifyManager::unescape(in), out) << in;
+}
+
+TEST(NotifyManagerTest, MaintenanceNoticesOpenBoxesOnlyForAServerInMaintenance) {
+    for (bool maintain : {false, true}) {
+        Notices n;
+        int64_t ms = n.now * 1000;
+        n.mgr.setNeedShowMaintainView(maintain);
+        n.mgr.requireServerNotifyUrlList("s 1");
+        ASSERT_EQ(n.posts.size(), 1u);
+        EXPECT_EQ(n.posts[0].first, "http://n/list?s=s%201&q=7");
+        n.mgr.handleNotifyUrlList(200, "[" + n.item(1, ms - 1, ms + 1, "3") + "," + n.item(2, ms - 1, ms + 1, "2") +
+                                           "," + n.item(3, ms, ms + 1, "3") + "]");
+        EXPECT_EQ(n.mgr.getTotalNumber(), maintain ? 2 : 1);
+        n.mgr.handleNotifyContents(200, n.content(1));
+        n.mgr.handleNotifyContents(200, n.content(2));
+        ASSERT_EQ(n.boxes.size(), maintain ? 1u : 0u);
+        if (maintain) {
+            EXPECT_EQ(n.boxes[0], "服务器维护公告|公告标题：T\n公告名：N\n公告内容：\na b+");
+        }
+    }
+}
+
+TEST(NotifyManagerTest, RepliesOfAnEarlierServerChoiceAreDropped) {
+    Notices n;
+    int64_t ms = n.now * 1000;
+    n.mgr.requireServerNotifyUrlList("1");
+    std::string oldListTag = n.posts.back().second;
+    n.mgr.requireServerNotifyUrlList("2");
+    ASSERT_NE(oldListTag, n.posts.back().second);
+    HttpHandler dispatcher([](auto) {});
+    dispatcher.httpCallback(200, oldListTag, "[" + n.item(5, ms - 1, ms + 1, "2") + "]");
+    EXPECT_TRUE(n.mgr.getSequenceNotifyList().empty());
+    dispatcher.httpCallback(200, n.posts.back().second, "[" + n.item(6, ms - 1, ms + 1, "2") + "]");
+    EXPECT_EQ(n.mgr.getSequenceNotifyList().size(), 1u);
+}
+
+}  // namespace
