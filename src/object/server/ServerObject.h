@@ -40,6 +40,11 @@ public:
     // texts: the reply's text buffer, which must outlive the object (the server list keeps
     // both in one block).
     ServerObject(const Fields& fields, const std::string* texts) : f_(fields), texts_(texts) {}
+    // Held through the list's handles only: a copy could outlive the reply's texts.
+    ServerObject(const ServerObject&) = delete;
+    ServerObject& operator=(const ServerObject&) = delete;
+    ServerObject(ServerObject&&) = default;
+    ServerObject& operator=(ServerObject&&) = default;
 
     yr::Value getServerId() const { return value(ServerKey::id); }
     yr::Value getServerName() const { return value(ServerKey::name); }
