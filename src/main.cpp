@@ -13,6 +13,7 @@
 #include "src/LoginWorld.h"
 #include "src/VdxUtils.h"
 #include "src/config/LoginWords.h"
+#include "src/object/manager/LoginManager.h"
 #include "src/object/res/ResManager.h"
 #include "src/common/GameError.h"
 #include "src/common/GlobalFlags.h"
@@ -71,6 +72,10 @@ Hooks defaultHooks() {
     // PatchManager and DownloadManager come before ResManager once they exist.
     h.createPackageManagers = [] { resManager() = std::make_unique<ResManager>(); };
     h.createUIManager = [] { UIManager::New(); };
+    h.requestServerList = [] {
+        if (LoginWorld::Instance && LoginWorld::Instance->getLoginManager())
+            LoginWorld::Instance->getLoginManager()->requestServerList();
+    };
     return h;
 }
 

@@ -32,7 +32,8 @@ std::string clientConfig(const devserver::DevState& s) {
         {"stringConfig",
          {{"jitOff", "true"}, {"isSdkLogin", sdk ? "true" : "false"}, {"isLog", "1"}}},
         {"accountSign", o.accountSign},
-        {"clientVersion", "1.0.0.0"},
+        // The channel build of the served version: its lowest part is the list's sdkVersion (1).
+        {"clientVersion", "1.0.0.1"},
     };
     if (!o.clientDataDir.empty()) c["dataDir"] = o.clientDataDir;
     if (!o.clientPackageKey.empty()) c["packagePublicKey"] = o.clientPackageKey;

@@ -26,13 +26,13 @@ function GameWorld.New()
   local w = setmetatable({}, GameWorld)
   w.map = obj({mapId = ""})
   function w.map:loadMap(id) self.mapId = id end
-  function w.map:getMapRefId() return self.mapId end
-  function w.map:getCurrentMapRefId() return self.mapId end
+  function w.map:getMapRefId() return rawget(self, "mapId") end
+  function w.map:getCurrentMapRefId() return rawget(self, "mapId") end
   w.entities = obj({})
   function w.entities:createHero(id) self.hero = Hero.new(id); return self.hero end
-  function w.entities:getHero() return self.hero end
+  function w.entities:getHero() return rawget(self, "hero") end
   w.setting = obj({})
-  function w.setting:getConfigCharacterId() return self.id end
+  function w.setting:getConfigCharacterId() return rawget(self, "id") end
   function w.setting:resetConfig(id) self.id = id end
   GameWorld.Instance = w
   return w
@@ -47,5 +47,5 @@ function GameWorld:getFightTargetMgr() return obj() end
 function GameWorld:getPickUpMnanager() return obj() end
 function GameWorld:startScheduler() self.schedulerId = 1 end
 function GameWorld:deleteScheduler() self.schedulerId = nil end
-function GameWorld:clearGameWorld() self.entities.hero = nil end
+function GameWorld:clearGameWorld() rawset(self.entities, "hero", nil) end
 return GameWorld

@@ -1,0 +1,162 @@
+// The whole login against a real devserver: the client library's own managers, HTTP and TCP,
+// with the test playing the login screens' part (it answers the screen events).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+
+#include "DevServerHarness.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/UserDefault.h"
+#include "platform/native/CredentialStore.h"
+#include "platform/native/YRGameConfig.h"
+#include "platform/native/YRLoginManager.h"
+#include "platform/script/ScriptHost.h"
+#include "src/LoginGameDef.h"
+#include "src/LoginWorld.h"
+#include "src/gameevent/EventSystem.h"
+#include "src/gameevent/GameEvent.h"
+#include "src/main.h"
+#include "src/object/manager/LoginManager.h"
+#include "src/object/manager/ServerMgr.h"
+#include "src/scene/SceneManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kPassword = "e2e-Secret-pw";
+
+class LoginChainE2E : public ::testing::Test {
+protected:
+    void start(std::vector<std::string> extra = {}) {
+        dir = fs::temp_directory_path() / ("loginchain-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+        fs::create_directories(dir / "data");
+        std::vector<std::string> args = {"--client-config", (dir / "c.json").string(), "--client-data-dir",
+                                         (dir / "data").string(), "--state", (dir / "roles.json").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        server = std::make_unique<e2e::DevServerProcess>(args);
+        ASSERT_EQ(YRGameConfig::getInstance()->loadFile((dir / "c.json").string()), std::nullopt);
+        yr::CredentialStore::setInstance(std::make_unique<yr::MemoryCredentialStore>());
+        yr::UserDefault::getInstance().setStorePath((dir / "data" / "UserDefault.json").string());
+        yr::FileUtils::getInstance().addSearchPath(std::string(LOGIN_SOURCE_DIR) + "/assets");
+        yr::ScriptHost::instance().setScriptFolder(std::string(LOGIN_SOURCE_DIR) + "/assets/scripts");
+        ASSERT_TRUE(Entry::run());
+        for (const char* e : {GameEvent::EventGetServerListState, GameEvent::EVENT_LOGIN_UI,
+                              GameEvent::EVENT_SELECTSIGNSERVER_UI, GameEvent::EVENT_SELECT_ROLE_UI,
+                              GameEvent::EVENT_CREATE_ROLE_UI, GameEvent::EventHeroEnterGame,
+                              GameEvent::EventUpdateHeroName, GameEvent::EventDeleteRole,
+                              GameEvent::EventErrorCode, GameEvent::EventReconnect})
+            GlobalEventSystem->Bind(std::string(e), [this, e](const yr::ValueList& a) {
+                std::string line = e;
+                for (const auto& v : a) line += " " + v.toString();
+                events.push_back(line);
+            });
+        // The login screens' part: the save handler.
+        GlobalEventSystem->Bind(std::string(GameEvent::EventSaveUserNameAndPwd), [this](const yr::ValueList&) {
+            lm()->saveUserAndPwd(lm()->isSaveUserNameAndPwd().value_or(false));
+        });
+    }
+    void TearDown() override {
+        Entry::resetForTests();
+        server.reset();
+        yr::Director::getInstance().reset();
+        YRGameConfig::getInstance()->setData({});
+        yr::CredentialStore::setInstance(nullptr);
+        if (!dir.empty()) fs::remove_all(dir);
+        // Every run's log: no password, no query string.
+        static const std::regex query(R"(https?://[^ ]*\?)");
+        for (const auto& l : capture.lines()) {
+            EXPECT_EQ(l.find(kPassword), std::string::npos) << l;
+            EXPECT_FALSE(std::regex_search(l, query)) << l;
+        }
+    }
+    LoginManager* lm() { return LoginWorld::Instance->getLoginManager(); }
+    bool seen(const std::string& prefix, size_t from = 0) const {
+        for (size_t i = from; i < events.size(); ++i)
+            if (events[i].rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    // Frames on the real clock until the event arrives (or 20 s pass).
+    bool waitEvent(const std::string& prefix, double seconds = 20) {
+        size_t from = mark;
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (std::chrono::steady_clock::now() < until) {
+            if (seen(prefix, from)) {
+                mark = events.size();
+                return true;
+            }
+            yr::MainThreadQueue::instance().waitFor(5000);
+            yr::Director::getInstance().tickByClock();
+        }
+        return false;
+    }
+    void loginAs(const std::string& account) {
+        ASSERT_TRUE(waitEvent("EventGetServerListState 0"));
+        lm()->requestLogin();
+        ASSERT_TRUE(seen("EVENT_LOGIN_UI"));
+        lm()->login(account, kPassword);
+        lm()->setSaveUserNameAndPwd(true);
+        auto s = LoginWorld::Instance->getServerMgr()->getServerById(yr::Value("1"));
+        ASSERT_TRUE(s);
+        lm()->connectServer(s->getServerIp(), s->getServerPort(), s->getServerId());
+    }
+    void backToList() {
+        mark = events.size();
+        lm()->handleLogOut();
+    }
+
+    yr::LogCapture capture;
+    fs::path dir;
+    int runs = 0;
+    std::unique_ptr<e2e::DevServerProcess> server;
+    std::vector<std::string> events;
+    size_t mark = 0;
+};
+
+TEST_F(LoginChainE2E, AccountLoginCreateTakenAndFreeNamesDeleteAndEnterTheSampleGame) {
+    start();
+    loginAs("alice");
+    ASSERT_TRUE(waitEvent("EVENT_CREATE_ROLE_UI"));
+    EXPECT_EQ(yr::CredentialStore::instance().load("Login_Password"), std::optional<std::string>(kPassword));
+    EXPECT_EQ(yr::UserDefault::getInstance().getStringForKey("Login_Password", "x"), "");
+    lm()->requestCharactoCreate(1, 1, yr::Value("Alpha1"));
+    ASSERT_TRUE(waitEvent("EventHeroEnterGame"));
+    EXPECT_EQ(SceneManager::getCurrentGameSceneName(), std::optional<std::string>("GameScene"));
+    EXPECT_TRUE(capture.contains("sample main game: game scene ready, hero"));
+
+    backToList();
+    loginAs("bob");
+    ASSERT_TRUE(waitEvent("EVENT_CREATE_ROLE_UI"));
+    lm()->requestCharactoCreate(1, 1, yr::Value("Alpha1"));  // taken by alice
+    ASSERT_TRUE(waitEvent("EventUpdateHeroName"));
+    lm()->requestCharactoCreate(2, 2, yr::Value("Bravo1"));
+    ASSERT_TRUE(waitEvent("EventHeroEnterGame"));
+
+    backToList();
+    loginAs("bob");
+    ASSERT_TRUE(waitEvent("EVENT_SELECT_ROLE_UI"));
+    ASSERT_EQ(lm()->getLoginHeroList().getLoginHeroList().size(), 1u);
+    auto id = lm()->getLoginHeroList().getLoginHeroList()[0]->getCharacterId();
+    lm()->requestCharactoRemoveRole(id);
+    ASSERT_TRUE(waitEvent("EventDeleteRole"));
+
+    backToList();
+    loginAs("alice");
+    ASSERT_TRUE(waitEvent("EVENT_SELECT_ROLE_UI"));
+    auto alpha = lm()->getLoginHeroList().getLoginHeroList().at(0)->getCharacterId();
+    lm()->requestCharactorLogin(alpha, 960, 640);
+    ASSERT_TRUE(waitEvent("EventHeroEnterGame"));
+    EXPECT_EQ(SceneManager::getCurrentGameSceneName(), std::optional<std::string>("GameScene"));
+}
+
+TEST_F(LoginChainE2E, MalformedServerListEndsInFormatError) {
+    start({"--malformed-json", "loginSetting"});
+    ASSERT_TRUE(waitEvent("EventGetServerListState 2"));
+}
+
+}  // namespace
