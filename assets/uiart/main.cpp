@@ -4,11 +4,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -37,7 +36,9 @@ struct Image {
         if (x < 0 || y < 0 || x >= w || y >= h || c.a == 0) return;
         RGBA& d = at(x, y);
         float a = c.a / 255.0f, da = d.a / 255.0f, oa = a + da * (1 - a);
-        auto mix = [&](uint8_t s, uint8_t t) { return uint8_t(oa > 0 ? (s * a + t * da * (1 - a)) / oa : 0); };
+        auto mix = [&](uint8_t s, uint8_t t) {
+            return uint8_t(oa > 0 ? (s * a + t * da * (1 - a)) / oa : 0);
+        };
         d = RGBA{mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), uint8_t(oa * 255 + 0.5f)};
     }
 };
@@ -54,11 +55,15 @@ struct Frame {
 };
 
 constexpr RGBA kPanel{38, 44, 66, 255}, kGold{197, 164, 84, 255}, kRed{168, 48, 40, 255},
-    kDark{24, 26, 34, 230}, kLight{210, 214, 226, 255}, kGreen{60, 150, 90, 255}, kBlue{52, 92, 150, 255};
+    kDark{24, 26, 34, 230}, kLight{210, 214, 226, 255}, kGreen{60, 150, 90, 255},
+    kBlue{52, 92, 150, 255};
 
-RGBA darker(RGBA c) { return RGBA{uint8_t(c.r * 0.55), uint8_t(c.g * 0.55), uint8_t(c.b * 0.55), 255}; }
+RGBA darker(RGBA c) {
+    return RGBA{uint8_t(c.r * 0.55), uint8_t(c.g * 0.55), uint8_t(c.b * 0.55), 255};
+}
 RGBA lighter(RGBA c) {
-    return RGBA{uint8_t(std::min(255, c.r + 60)), uint8_t(std::min(255, c.g + 60)), uint8_t(std::min(255, c.b + 60)), 255};
+    return RGBA{uint8_t(std::min(255, c.r + 60)), uint8_t(std::min(255, c.g + 60)),
+                uint8_t(std::min(255, c.b + 60)), 255};
 }
 
 void drawText(Image& img, const std::string& text, float size, RGBA ink, int cx, int cy) {
@@ -112,8 +117,11 @@ Image paint(const Frame& f) {
         case Kind::Ring:
             for (int y = 0; y < f.h; ++y)
                 for (int x = 0; x < f.w; ++x) {
-                    float dx = (x + 0.5f) / f.w * 2 - 1, dy = (y + 0.5f) / f.h * 2 - 1, r = std::sqrt(dx * dx + dy * dy);
-                    bool in = f.kind == Kind::Dot ? r <= 1 : (r <= 1 && r >= 0.62f && !(dx > 0.2f && dy < -0.2f));
+                    float dx = (x + 0.5f) / f.w * 2 - 1, dy = (y + 0.5f) / f.h * 2 - 1,
+                          r = std::sqrt(dx * dx + dy * dy);
+                    bool in = f.kind == Kind::Dot
+                                  ? r <= 1
+                                  : (r <= 1 && r >= 0.62f && !(dx > 0.2f && dy < -0.2f));
                     if (in) img.at(x, y) = f.color;
                 }
             break;
@@ -140,7 +148,8 @@ bool savePng(const Image& img, const std::string& path, bool jpeg = false) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     for (int y = 0; y < img.h; ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, &img.px[size_t(y) * img.w], size_t(img.w) * 4);
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                    &img.px[size_t(y) * img.w], size_t(img.w) * 4);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     int rc = jpeg ? IMG_SaveJPG(s, path.c_str(), 90) : IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
@@ -148,7 +157,8 @@ bool savePng(const Image& img, const std::string& path, bool jpeg = false) {
 }
 
 // Shelf packing into one sheet, 1 px apart.
-bool writeAtlas(const std::string& outDir, const std::string& plist, const std::vector<Frame>& frames) {
+bool writeAtlas(const std::string& outDir, const std::string& plist,
+                const std::vector<Frame>& frames) {
     std::vector<Image> images;
     for (const auto& f : frames) images.push_back(paint(f));
     const int sheetW = 1024;
@@ -161,13 +171,16 @@ bool writeAtlas(const std::string& outDir, const std::string& plist, const std::
         shelf = std::max(shelf, im.h);
     }
     Image sheet(sheetW, y + shelf);
-    std::string json = "{\n  \"texture\": \"" + std::filesystem::path(plist).stem().string() + ".png\",\n  \"frames\": [\n";
+    std::string json = "{\n  \"texture\": \"" + std::filesystem::path(plist).stem().string() +
+                       ".png\",\n  \"frames\": [\n";
     for (size_t i = 0; i < images.size(); ++i) {
         const Image& im = images[i];
         for (int yy = 0; yy < im.h; ++yy)
-            for (int xx = 0; xx < im.w; ++xx) sheet.at(at[i].first + xx, at[i].second + yy) = im.px[size_t(yy) * im.w + xx];
-        json += "    {\"name\": \"" + frames[i].name + "\", \"rect\": [" + std::to_string(at[i].first) + ", " +
-                std::to_string(at[i].second) + ", " + std::to_string(im.w) + ", " + std::to_string(im.h) + "]}" +
+            for (int xx = 0; xx < im.w; ++xx)
+                sheet.at(at[i].first + xx, at[i].second + yy) = im.px[size_t(yy) * im.w + xx];
+        json += "    {\"name\": \"" + frames[i].name + "\", \"rect\": [" +
+                std::to_string(at[i].first) + ", " + std::to_string(at[i].second) + ", " +
+                std::to_string(im.w) + ", " + std::to_string(im.h) + "]}" +
                 (i + 1 < images.size() ? ",\n" : "\n");
     }
     json += "  ]\n}\n";
@@ -222,7 +235,8 @@ Image cover(int w, int h, const std::string& caption) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.at(x, y) = RGBA{uint8_t(20 + 30 * y / h), uint8_t(26 + 40 * y / h), uint8_t(48 + 70 * y / h), 255};
+            img.at(x, y) = RGBA{uint8_t(20 + 30 * y / h), uint8_t(26 + 40 * y / h),
+                                uint8_t(48 + 70 * y / h), 255};
     drawText(img, caption, 28, RGBA{120, 130, 160, 255}, w / 2, h - 40);
     return img;
 }
@@ -245,7 +259,9 @@ int main(int argc, char** argv) {
         sheets[plist].push_back({frame, 48, 48, Kind::Flat, kBlue, digits});
     }
     for (const auto& [plist, frames] : sheets) ok = writeAtlas(out, plist, frames) && ok;
-    ok = savePng(cover(960, 640, "loading"), out + "/loginUi/login/login_loading_swith_scene.jpg", true) && ok;
+    ok = savePng(cover(960, 640, "loading"), out + "/loginUi/login/login_loading_swith_scene.jpg",
+                 true) &&
+         ok;
     ok = savePng(cover(960, 640, "loading"), out + "/loginUi/login/loading_zuvoru.png") && ok;
     if (!ok) {
         std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());

@@ -9,7 +9,7 @@
 // The loading spinner: a turning picture over a touch-blocking layer; it removes itself after
 // its delay and may run a function at that moment.
 class LoadingHUD {
-public:
+  public:
     LoadingHUD();
     ~LoadingHUD();
     LoadingHUD(const LoadingHUD&) = delete;
@@ -32,7 +32,7 @@ public:
     std::optional<yr::Rect> touchArea;
     std::function<void()> hideFunction;
 
-private:
+  private:
     void end();
     bool done_ = false;
 };

@@ -37,8 +37,8 @@ LoadingSence::LoadingSence() {
     font = createSpriteWithFrameName(RES(Value("login_loadSence_font.png")));
     if (font) {
         rootNode->addChild(font, 1);
-        VisibleRect::relativePosition(font.get(), rootNode.get(), LAYOUT_CENTER_X | LAYOUT_BOTTOM_INSIDE,
-                                      Vec2(0, 150));
+        VisibleRect::relativePosition(font.get(), rootNode.get(),
+                                      LAYOUT_CENTER_X | LAYOUT_BOTTOM_INSIDE, Vec2(0, 150));
     }
     Node* prev = font.get();
     for (int i = 0; i < 3; ++i) {
@@ -83,7 +83,8 @@ void LoadingSence::stopTimers() {
 void LoadingSence::show() {
     if (removeId != kNoTimer) return;
     bRemove = false;
-    removeId = Director::getInstance().scheduler().schedule([this](float) { deleteScheduler(); }, delay);
+    removeId =
+        Director::getInstance().scheduler().schedule([this](float) { deleteScheduler(); }, delay);
 }
 
 void LoadingSence::deleteScheduler() {

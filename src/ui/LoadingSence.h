@@ -8,7 +8,7 @@
 // The loading cover: a full-screen picture with a loading text and three animated dots, which
 // removes itself 0.1 s after its delay.
 class LoadingSence {
-public:
+  public:
     LoadingSence();
     ~LoadingSence();
     LoadingSence(const LoadingSence&) = delete;
@@ -34,7 +34,7 @@ public:
     yr::Sprite::Ptr font;
     std::vector<yr::Sprite::Ptr> point;
 
-private:
+  private:
     void stopTimers();
     float progress_ = 0;
 };

@@ -17,7 +17,9 @@ constexpr float kTitleBarHeight = 48;
 constexpr float kTitleMargin = 21;
 const Size kContentLess{42, 69};
 
-Size visibleSize() { return Director::getInstance().getVisibleSize(); }
+Size visibleSize() {
+    return Director::getInstance().getVisibleSize();
+}
 void rel(Node* n, const Node* target, int flags, Vec2 offset = {}) {
     VisibleRect::relativePosition(n, target, flags, offset);
 }
@@ -114,7 +116,8 @@ void LoginBaseUI::SetSize(Size size) {
         rel(titleBg.get(), background.get(), LAYOUT_TOP_INSIDE, Vec2(0, -6));
     }
     if (btnClose && background) {
-        rel(btnClose.get(), background.get(), LAYOUT_RIGHT_INSIDE | LAYOUT_TOP_INSIDE, Vec2(-12, -12));
+        rel(btnClose.get(), background.get(), LAYOUT_RIGHT_INSIDE | LAYOUT_TOP_INSIDE,
+            Vec2(-12, -12));
     }
 }
 
@@ -127,7 +130,8 @@ void LoginBaseUI::initScaled(Size frame, std::optional<Vec2> pos) {
     updateContentNode();
     if (!pos) makeMeCenter();
     if (background) rootNode->removeChild(background.get(), true);
-    background = createScale9SpriteWithFrameNameAndSize("login_squares_bg1.png", frame, Rect(71, 14, 2, 20));
+    background =
+        createScale9SpriteWithFrameNameAndSize("login_squares_bg1.png", frame, Rect(71, 14, 2, 20));
     if (background) {
         rootNode->addChild(background);
         rel(background.get(), rootNode.get(), LAYOUT_CENTER);
@@ -135,7 +139,8 @@ void LoginBaseUI::initScaled(Size frame, std::optional<Vec2> pos) {
     createCloseBtn();
     if (enableReload) {
         const char* os = std::getenv("OS");
-        if (os && std::string(os) == "Windows_NT") addReloadButton("login_btn_close.png", 10, false);
+        if (os && std::string(os) == "Windows_NT")
+            addReloadButton("login_btn_close.png", 10, false);
     }
 }
 
@@ -163,7 +168,8 @@ void LoginBaseUI::createCloseBtn(std::optional<Vec2> offset) {
 // on the given event. False when the picture is missing.
 bool LoginBaseUI::placeCloseButton(Vec2 offset, int event) {
     if (btnClose) rootNode->removeChild(btnClose.get(), true);
-    btnClose = createButtonWithFramename(std::string("common_guangbi.png"), std::string("common_guangbi.png"));
+    btnClose = createButtonWithFramename(std::string("common_guangbi.png"),
+                                         std::string("common_guangbi.png"));
     if (!btnClose) return false;
     btnClose->setTouchAreaDelta(8, 8, 12, 1);
     btnClose->setTouchPriority(UIPriority::Control);
@@ -182,10 +188,13 @@ void LoginBaseUI::myInit(std::optional<Size> size, std::optional<Vec2> pos) {
     Size frame = size ? VisibleRect::getScaleSize(*size) : visibleSize();
     rootNode->setContentSize(frame);
     updateContentNode();
-    if (pos) rootNode->setPosition(*pos);
-    else makeMeCenter();
+    if (pos)
+        rootNode->setPosition(*pos);
+    else
+        makeMeCenter();
     if (background) rootNode->removeChild(background.get(), true);
-    background = createScale9SpriteWithFrameNameAndSize("squares_bg1.png", frame, Rect(250, 120, 1, 1));
+    background =
+        createScale9SpriteWithFrameNameAndSize("squares_bg1.png", frame, Rect(250, 120, 1, 1));
     if (background) {
         rootNode->addChild(background);
         rel(background.get(), rootNode.get(), LAYOUT_CENTER);
@@ -203,7 +212,8 @@ void LoginBaseUI::myCreateBgDi(float offsetX, float offsetY, std::optional<float
     bg_di = createScale9SpriteWithFrameNameAndSize(image, Size(w, h), Rect(1, 1, 1, 1));
     if (!bg_di) return;
     rootNode->addChild(bg_di, -1);
-    rel(bg_di.get(), rootNode.get(), LAYOUT_LEFT_INSIDE | LAYOUT_TOP_INSIDE, Vec2(offsetX, offsetY));
+    rel(bg_di.get(), rootNode.get(), LAYOUT_LEFT_INSIDE | LAYOUT_TOP_INSIDE,
+        Vec2(offsetX, offsetY));
 }
 
 void LoginBaseUI::myCreateCloseBtn(std::optional<Vec2> offset) {
@@ -215,7 +225,8 @@ void LoginBaseUI::addReloadButton(const std::string& frame, float gap, bool onTo
     auto b = createButtonWithFramename(frame);
     if (!b) return;
     b->setColor(Color3B{0, 255, 0});
-    if (auto bg = b->getBackgroundSpriteForState(ControlState::Normal)) bg->setColor(Color3B{0, 255, 0});
+    if (auto bg = b->getBackgroundSpriteForState(ControlState::Normal))
+        bg->setColor(Color3B{0, 255, 0});
     rootNode->addChild(b, 50);
     if (btnClose) {
         rel(b.get(), btnClose.get(), LAYOUT_LEFT_OUTSIDE, Vec2(-gap, 0));
@@ -229,7 +240,8 @@ void LoginBaseUI::addReloadButton(const std::string& frame, float gap, bool onTo
         onTouchDown ? kControlEventTouchDown : kControlEventTouchUpInside);
 }
 
-void LoginBaseUI::createVipFrame(std::optional<Size> size, const Node::Ptr& title, std::optional<Vec2> offset) {
+void LoginBaseUI::createVipFrame(std::optional<Size> size, const Node::Ptr& title,
+                                 std::optional<Vec2> offset) {
     if (!size) return;
     float w = size->width;
     if (int(w) % 2 == 0 && w == float(int(w))) w += 1;
@@ -240,10 +252,12 @@ void LoginBaseUI::createVipFrame(std::optional<Size> size, const Node::Ptr& titl
     makeMeCenter();
     if (dsBG) rootNode->removeChild(dsBG.get(), true);
     if (loginBG) rootNode->removeChild(loginBG.get(), true);
-    dsBG = createScale9SpriteWithFrameNameAndSize("common_dishe.png", Size(frame.width - 60, frame.height - 10));
+    dsBG = createScale9SpriteWithFrameNameAndSize("common_dishe.png",
+                                                  Size(frame.width - 60, frame.height - 10));
     if (dsBG) {
         rootNode->addChild(dsBG);
-        rel(dsBG.get(), rootNode.get(), LAYOUT_CENTER_X | LAYOUT_BOTTOM_INSIDE, offset.value_or(Vec2()));
+        rel(dsBG.get(), rootNode.get(), LAYOUT_CENTER_X | LAYOUT_BOTTOM_INSIDE,
+            offset.value_or(Vec2()));
     }
     loginBG = createScale9SpriteWithFrameNameAndSize("common_biankuang.png", frame);
     if (loginBG) {
@@ -266,30 +280,35 @@ void LoginBaseUI::createVipFrame(std::optional<Size> size, const Node::Ptr& titl
     }
 }
 
-void LoginBaseUI::createVipFrameCloseBtn(int kind, std::function<void()> onClick, std::optional<Vec2> offset) {
+void LoginBaseUI::createVipFrameCloseBtn(int kind, std::function<void()> onClick,
+                                         std::optional<Vec2> offset) {
     if (btnVipCloseBtn) rootNode->removeChild(btnVipCloseBtn.get(), true);
     std::string frame = kind == ClosebtnType::Back ? "common_guangbi.png" : "login_btn_close.png";
     btnVipCloseBtn = createButtonWithFramename(frame, frame);
     if (!btnVipCloseBtn) return;
     btnVipCloseBtn->setTouchPriority(UIPriority::Control);
     rootNode->addChild(btnVipCloseBtn, 50);
-    rel(btnVipCloseBtn.get(), rootNode.get(), LAYOUT_RIGHT_INSIDE | LAYOUT_TOP_INSIDE, offset.value_or(Vec2()));
+    rel(btnVipCloseBtn.get(), rootNode.get(), LAYOUT_RIGHT_INSIDE | LAYOUT_TOP_INSIDE,
+        offset.value_or(Vec2()));
     std::weak_ptr<bool> alive = alive_;
     btnVipCloseBtn->addHandleOfControlEvent(
         [this, alive, onClick](ControlButton*, int) {
             if (alive.expired()) return;
-            if (onClick) onClick();
-            else close();
+            if (onClick)
+                onClick();
+            else
+                close();
         },
         kControlEventTouchUpInside);
 }
 
-void LoginBaseUI::initWithBg(Size size, const std::string& image, bool showClose, bool /*showTitlePlate*/,
-                             std::optional<Rect> insets) {
+void LoginBaseUI::initWithBg(Size size, const std::string& image, bool showClose,
+                             bool /*showTitlePlate*/, std::optional<Rect> insets) {
     rootNode->setContentSize(VisibleRect::getScaleSize(size));
     updateContentNode();
     if (background) rootNode->removeChild(background.get(), true);
-    background = createScale9SpriteWithFrameNameAndSize(image.empty() ? "login_squares_bg1.png" : image, size, insets);
+    background = createScale9SpriteWithFrameNameAndSize(
+        image.empty() ? "login_squares_bg1.png" : image, size, insets);
     if (background) {
         rootNode->addChild(background);
         rel(background.get(), rootNode.get(), LAYOUT_CENTER);
@@ -302,7 +321,8 @@ Sprite::Ptr LoginBaseUI::myCreateBottomDi(std::optional<Size> size, std::optiona
     auto di = createSpriteWithFrameName("role_di.png", size.value_or(Size(r.width - 120, 82)));
     if (!di) return nullptr;
     rootNode->addChild(di, -1);
-    rel(di.get(), rootNode.get(), LAYOUT_LEFT_INSIDE | LAYOUT_BOTTOM_INSIDE, offset.value_or(Vec2(59, 26)));
+    rel(di.get(), rootNode.get(), LAYOUT_LEFT_INSIDE | LAYOUT_BOTTOM_INSIDE,
+        offset.value_or(Vec2(59, 26)));
     return di;
 }
 
@@ -313,7 +333,8 @@ void LoginBaseUI::myCreateBottomCorner(const std::string& kind) {
         if (!c) continue;
         if (side == 1) c->setFlippedX(true);
         rootNode->addChild(c, 50);
-        rel(c.get(), rootNode.get(), (side == 0 ? LAYOUT_LEFT_INSIDE : LAYOUT_RIGHT_INSIDE) | LAYOUT_BOTTOM_INSIDE,
+        rel(c.get(), rootNode.get(),
+            (side == 0 ? LAYOUT_LEFT_INSIDE : LAYOUT_RIGHT_INSIDE) | LAYOUT_BOTTOM_INSIDE,
             Vec2(side == 0 ? dx : -dx, 17));
     }
 }
@@ -353,13 +374,15 @@ void LoginBaseUI::setFormImage(const Node::Ptr& node, std::optional<Vec2> offset
     if (imageBg) rel(node.get(), imageBg.get(), LAYOUT_CENTER, offset.value_or(Vec2()));
 }
 
-void LoginBaseUI::addTopLeftNode(const Node::Ptr& node, const Node::Ptr& title, std::optional<Vec2> pos) {
+void LoginBaseUI::addTopLeftNode(const Node::Ptr& node, const Node::Ptr& title,
+                                 std::optional<Vec2> pos) {
     if (!topLeftNode) {
         topLeftNode = Node::create();
         rootNode->addChild(topLeftNode, 100);
     }
     topLeftNode->removeAllChildren(true);
-    rel(topLeftNode.get(), rootNode.get(), LAYOUT_LEFT_INSIDE | LAYOUT_TOP_INSIDE, pos.value_or(Vec2()));
+    rel(topLeftNode.get(), rootNode.get(), LAYOUT_LEFT_INSIDE | LAYOUT_TOP_INSIDE,
+        pos.value_or(Vec2()));
     if (!node) return;
     topLeftNode->addChild(node);
     float nh = node->getBoundingBox().size.height;
@@ -368,7 +391,8 @@ void LoginBaseUI::addTopLeftNode(const Node::Ptr& node, const Node::Ptr& title, 
     if (title) {
         topLeftNode->addChild(title);
         float s = VisibleRect::YRGetScale();
-        VisibleRect::relativePosition(title.get(), node.get(), LAYOUT_RIGHT_OUTSIDE, Vec2(9 * s, 0), false);
+        VisibleRect::relativePosition(title.get(), node.get(), LAYOUT_RIGHT_OUTSIDE, Vec2(9 * s, 0),
+                                      false);
         float th = title->getBoundingBox().size.height;
         title->setPositionY(-43 * s - th + title->getAnchorPoint().y * th);
     }
@@ -381,8 +405,10 @@ void LoginBaseUI::close() {
     }
 }
 
-void LoginBaseUI::showLoadingHUD(float delay, std::function<void()> onEnd, std::optional<Rect> touchArea) {
-    if (UIManager::Instance) UIManager::Instance->showLoadingHUD(delay, rootNode, std::move(onEnd), touchArea);
+void LoginBaseUI::showLoadingHUD(float delay, std::function<void()> onEnd,
+                                 std::optional<Rect> touchArea) {
+    if (UIManager::Instance)
+        UIManager::Instance->showLoadingHUD(delay, rootNode, std::move(onEnd), touchArea);
 }
 
 void LoginBaseUI::hideLoadingHUD() {
@@ -390,5 +416,6 @@ void LoginBaseUI::hideLoadingHUD() {
 }
 
 void LoginBaseUI::reload() {
-    log("LoginBaseUI:reload " + viewName + ": views load only from signed packages, nothing reloaded");
+    log("LoginBaseUI:reload " + viewName +
+        ": views load only from signed packages, nothing reloaded");
 }

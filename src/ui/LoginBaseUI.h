@@ -25,7 +25,7 @@ inline constexpr int Back = 2;
 // node for the view's widgets, one of the frame styles, a title and the close contract through
 // which the UI manager hides the view.
 class LoginBaseUI {
-public:
+  public:
     using Ptr = std::shared_ptr<LoginBaseUI>;
     LoginBaseUI();
     virtual ~LoginBaseUI();
@@ -61,20 +61,25 @@ public:
     void updateContentNode();
 
     // Frame builders (sizes before the UI scale unless said otherwise).
-    void init(std::optional<yr::Size> size = std::nullopt, std::optional<yr::Vec2> pos = std::nullopt);
+    void init(std::optional<yr::Size> size = std::nullopt,
+              std::optional<yr::Vec2> pos = std::nullopt);
     yr::Size initFullScreen();
     yr::Size initHalfScreen();
     void createCloseBtn(std::optional<yr::Vec2> offset = std::nullopt);
-    void myInit(std::optional<yr::Size> size = std::nullopt, std::optional<yr::Vec2> pos = std::nullopt);
-    void myCreateBgDi(float offsetX = 58, float offsetY = -55, std::optional<float> width = std::nullopt,
-                      std::optional<float> height = std::nullopt, const std::string& image = "common_dishe.png");
+    void myInit(std::optional<yr::Size> size = std::nullopt,
+                std::optional<yr::Vec2> pos = std::nullopt);
+    void myCreateBgDi(float offsetX = 58, float offsetY = -55,
+                      std::optional<float> width = std::nullopt,
+                      std::optional<float> height = std::nullopt,
+                      const std::string& image = "common_dishe.png");
     void myCreateCloseBtn(std::optional<yr::Vec2> offset = std::nullopt);
     void createVipFrame(std::optional<yr::Size> size, const yr::Node::Ptr& title = nullptr,
                         std::optional<yr::Vec2> offset = std::nullopt);
     void createVipFrameCloseBtn(int kind, std::function<void()> onClick = nullptr,
                                 std::optional<yr::Vec2> offset = std::nullopt);
-    void initWithBg(yr::Size size, const std::string& image = "login_squares_bg1.png", bool showClose = false,
-                    bool showTitlePlate = false, std::optional<yr::Rect> insets = std::nullopt);
+    void initWithBg(yr::Size size, const std::string& image = "login_squares_bg1.png",
+                    bool showClose = false, bool showTitlePlate = false,
+                    std::optional<yr::Rect> insets = std::nullopt);
     yr::Sprite::Ptr myCreateBottomDi(std::optional<yr::Size> size = std::nullopt,
                                      std::optional<yr::Vec2> offset = std::nullopt);
     void myCreateBottomCorner(const std::string& kind = "com_kuang_ui");
@@ -107,7 +112,7 @@ public:
     bool enableReload = false;
     std::string packageName;
 
-protected:
+  protected:
     // The frame at a size already multiplied by the UI scale (init scales, then calls this).
     void initScaled(yr::Size frame, std::optional<yr::Vec2> pos);
     // Whether the view object is still alive (for callbacks held by nodes).
@@ -116,7 +121,7 @@ protected:
     void closeButtonPressed();
     bool placeCloseButton(yr::Vec2 offset, int event);
 
-private:
+  private:
     void addReloadButton(const std::string& frame, float gap, bool onTouchDown);
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

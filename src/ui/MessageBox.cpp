@@ -12,12 +12,24 @@
 using namespace yr;
 
 namespace {
-float S() { return VisibleRect::YRGetScale(); }
-float minWidth() { return 360 * S(); }
-float minTextHeight() { return 120 * S(); }
-float maxTextHeight() { return (Director::getInstance().getVisibleSize().height - 207) * S(); }
-float hMargin() { return 20 * S(); }
-float vMargin() { return 30 * S(); }
+float S() {
+    return VisibleRect::YRGetScale();
+}
+float minWidth() {
+    return 360 * S();
+}
+float minTextHeight() {
+    return 120 * S();
+}
+float maxTextHeight() {
+    return (Director::getInstance().getVisibleSize().height - 207) * S();
+}
+float hMargin() {
+    return 20 * S();
+}
+float vMargin() {
+    return 30 * S();
+}
 constexpr int kZPlate = 54, kZScroll = 55, kZButton = 50, kZButtonFace = 60;
 
 struct DefaultButton {
@@ -38,7 +50,9 @@ const std::vector<std::vector<int>> kSets = {
     {2},        // ID_KNOW
 };
 
-bool namesPicture(const std::string& text) { return text.size() > 1 && text.find("png", 1) != std::string::npos; }
+bool namesPicture(const std::string& text) {
+    return text.size() > 1 && text.find("png", 1) != std::string::npos;
+}
 
 std::vector<MessageBox*>& modalBoxes() {
     static std::vector<MessageBox*> boxes;
@@ -72,7 +86,9 @@ MessageBox::~MessageBox() {
     boxes.erase(std::remove(boxes.begin(), boxes.end(), this), boxes.end());
 }
 
-MessageBox::Ptr MessageBox::create() { return std::make_shared<MessageBox>(); }
+MessageBox::Ptr MessageBox::create() {
+    return std::make_shared<MessageBox>();
+}
 
 void MessageBox::setMsg(const std::optional<std::string>& t) {
     if (t) text = t;
@@ -96,7 +112,9 @@ void MessageBox::setSwallowAllTouch(bool flag) {
     // A modal box is asked ahead of the controls (it lets its own buttons' touches go on to
     // them), so neither a covered box nor the screen beneath takes a touch through it.
     rootNode->registerScriptTouchHandler(
-        [this, alive](const std::string& e, float x, float y) { return !alive.expired() && touchHandler(e, x, y); },
+        [this, alive](const std::string& e, float x, float y) {
+            return !alive.expired() && touchHandler(e, x, y);
+        },
         false, flag ? UIPriority::UI : UIPriority::View, true);
     if (flag) boxes.push_back(this);
 }
@@ -112,7 +130,8 @@ bool MessageBox::isTopModal() const {
                     (a->getLocalZOrder() == b->getLocalZOrder() && drawIndex(a) > drawIndex(b));
         } else {
             auto& boxes = modalBoxes();
-            above = std::find(boxes.begin(), boxes.end(), other) > std::find(boxes.begin(), boxes.end(), this);
+            above = std::find(boxes.begin(), boxes.end(), other) >
+                    std::find(boxes.begin(), boxes.end(), this);
         }
         if (above) return false;
     }
@@ -135,7 +154,8 @@ void MessageBox::buildHolder() {
     labelNode = nullptr;
     if (!text) return;
     int size6 = FSIZE("Size6");
-    auto label = createLabelWithStringFontSizeColorAndDimension(*text, "Arial", float(size6), FCOLOR("ColorWhite1"));
+    auto label = createLabelWithStringFontSizeColorAndDimension(*text, "Arial", float(size6),
+                                                                FCOLOR("ColorWhite1"));
     float textWidth = minWidth() - hMargin();
     Size ls = label->getContentSize();
     if (ls.width > textWidth || ls.height >= 2.0f * size6) {
@@ -148,14 +168,16 @@ void MessageBox::buildHolder() {
     if (labelNode->getContentSize().height <= minTextHeight())
         VisibleRect::relativePosition(label.get(), labelNode.get(), LAYOUT_CENTER);
     else
-        VisibleRect::relativePosition(label.get(), labelNode.get(), LAYOUT_CENTER_X | LAYOUT_TOP_INSIDE);
+        VisibleRect::relativePosition(label.get(), labelNode.get(),
+                                      LAYOUT_CENTER_X | LAYOUT_TOP_INSIDE);
 }
 
 void MessageBox::layout() {
     buildHolder();
     if (btns.empty() && btnType && *btnType >= 0 && *btnType < int(kSets.size())) {
         std::vector<MsgButton> list;
-        for (int i : kSets[size_t(*btnType)]) list.push_back({kDefaults[i].picture, kDefaults[i].id});
+        for (int i : kSets[size_t(*btnType)])
+            list.push_back({kDefaults[i].picture, kDefaults[i].id});
         makeButtons(list);
     }
     sizeFrame();
@@ -181,7 +203,8 @@ void MessageBox::sizeFrame() {
         scrollView = createScrollViewWithSize(Size(holder.width, viewH));
         scrollView->setDirection(kYRScrollViewDirectionVertical);
         contentNode->addChild(scrollView, kZScroll);
-        scrollBg = createScale9SpriteWithFrameNameAndSize("common_neibiankuang.png", Size(holder.width, viewH));
+        scrollBg = createScale9SpriteWithFrameNameAndSize("common_neibiankuang.png",
+                                                          Size(holder.width, viewH));
         if (scrollBg) contentNode->addChild(scrollBg, kZPlate);
     } else {
         scrollView->setViewSize(Size(holder.width, viewH));
@@ -192,7 +215,8 @@ void MessageBox::sizeFrame() {
     scrollView->updateInset();
     scrollView->setContentOffset(Vec2(0, -(holder.height - viewH)), false);
     Node* plate = scrollBg ? static_cast<Node*>(scrollBg.get()) : scrollView.get();
-    VisibleRect::relativePosition(plate, contentNode.get(), LAYOUT_CENTER_X | LAYOUT_TOP_INSIDE, Vec2(0, -5));
+    VisibleRect::relativePosition(plate, contentNode.get(), LAYOUT_CENTER_X | LAYOUT_TOP_INSIDE,
+                                  Vec2(0, -5));
     if (scrollBg) VisibleRect::relativePosition(scrollView.get(), scrollBg.get(), LAYOUT_CENTER);
 }
 
@@ -215,8 +239,8 @@ void MessageBox::makeButtons(const std::vector<MsgButton>& list) {
         if (namesPicture(b.text))
             e.label = createSpriteWithFrameName(RES(Value(b.text)));
         else
-            e.label = createLabelWithStringFontSizeColorAndDimension(b.text, "Arial", FSIZE("Size2") * S(),
-                                                                     FCOLOR("ColorWhite1"));
+            e.label = createLabelWithStringFontSizeColorAndDimension(
+                b.text, "Arial", FSIZE("Size2") * S(), FCOLOR("ColorWhite1"));
         contentNode->addChild(e.obj, kZButton);
         if (e.label) contentNode->addChild(e.label, kZButtonFace);
         Size bs = e.obj->getBoundingBox().size;
@@ -239,13 +263,16 @@ void MessageBox::placeButtons() {
     for (size_t i = 0; i < n; ++i) {
         Node* b = btns[i].obj.get();
         if (n == 1) {
-            VisibleRect::relativePosition(b, contentNode.get(), LAYOUT_CENTER_X | LAYOUT_BOTTOM_INSIDE);
+            VisibleRect::relativePosition(b, contentNode.get(),
+                                          LAYOUT_CENTER_X | LAYOUT_BOTTOM_INSIDE);
         } else if (i == 0) {
-            VisibleRect::relativePosition(b, contentNode.get(), LAYOUT_LEFT_INSIDE | LAYOUT_BOTTOM_INSIDE,
+            VisibleRect::relativePosition(b, contentNode.get(),
+                                          LAYOUT_LEFT_INSIDE | LAYOUT_BOTTOM_INSIDE,
                                           Vec2(10 * S(), 0), false);
         } else {
             Node* prev = btns[i - 1].obj.get();
-            VisibleRect::relativePosition(b, prev, LAYOUT_RIGHT_OUTSIDE | LAYOUT_CENTER_Y, Vec2(gap, 0), false);
+            VisibleRect::relativePosition(b, prev, LAYOUT_RIGHT_OUTSIDE | LAYOUT_CENTER_Y,
+                                          Vec2(gap, 0), false);
         }
         if (btns[i].label) VisibleRect::relativePosition(btns[i].label.get(), b, LAYOUT_CENTER);
     }
@@ -292,8 +319,10 @@ std::optional<bool> MessageBox::onCloseBtnClick() {
 
 void MessageBox::close() {
     ended_ = true;
-    if (UIManager::Instance) UIManager::Instance->hideDialog(rootNode);
-    else if (rootNode->getParent()) rootNode->removeFromParentAndCleanup(true);
+    if (UIManager::Instance)
+        UIManager::Instance->hideDialog(rootNode);
+    else if (rootNode->getParent())
+        rootNode->removeFromParentAndCleanup(true);
     LoginBaseUI::releaseKeptByRoot(rootNode.get());  // may destroy this box: nothing after it
 }
 

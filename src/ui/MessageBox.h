@@ -23,7 +23,7 @@ inline constexpr int ID_KNOW = 4;
 // and a close button. It lives on the dialog layer and ends once, through a button or the close
 // button, calling its callback with the pressed button's text and id; then it is destroyed.
 class MessageBox : public LoginBaseUI {
-public:
+  public:
     using Ptr = std::shared_ptr<MessageBox>;
     using Notify = std::function<void(const yr::Value& arg, const std::string& text, int id)>;
     struct Entry {
@@ -81,7 +81,7 @@ public:
     std::optional<yr::Size> customSize;
     yr::Node::Ptr arrow;
 
-private:
+  private:
     void buildHolder();
     void makeButtons(const std::vector<MsgButton>& list);
     void removeButtons();
@@ -90,4 +90,3 @@ private:
     void press(size_t index);
     bool ended_ = false;
 };
-

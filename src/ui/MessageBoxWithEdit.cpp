@@ -39,12 +39,15 @@ MessageBoxWithEdit::MessageBoxWithEdit() {
 void MessageBoxWithEdit::registerScriptTouchHandler() {
     std::weak_ptr<bool> alive = aliveToken();
     rootNode->registerScriptTouchHandler(
-        [this, alive](const std::string& e, float x, float y) { return !alive.expired() && touchHandler(e, x, y); },
+        [this, alive](const std::string& e, float x, float y) {
+            return !alive.expired() && touchHandler(e, x, y);
+        },
         false, UIPriority::Control, true);
 }
 
 bool MessageBoxWithEdit::touchHandler(const std::string&, float x, float y) {
-    if (!contentNode->isVisible() || !contentNode->getParent() || !rootNode->getParent()) return false;
+    if (!contentNode->isVisible() || !contentNode->getParent() || !rootNode->getParent())
+        return false;
     Vec2 p = contentNode->getParent()->convertToNodeSpace(Vec2(x, y));
     return contentNode->getBoundingBox().containsPoint(p);
 }
@@ -54,7 +57,8 @@ void MessageBoxWithEdit::initView(const std::string& text) {
         labelFrame = createSpriteWithFrameName(RES(Value("login_chat_light.png")));
         if (!labelFrame) labelFrame = Node::create();
         setFormTitle(labelFrame, TitleAlign::Center);
-        title = createLabelWithStringFontSizeColorAndDimension("", "Arial", float(FSIZE("Size4")), FCOLOR("ColorYellow4"));
+        title = createLabelWithStringFontSizeColorAndDimension("", "Arial", float(FSIZE("Size4")),
+                                                               FCOLOR("ColorYellow4"));
         labelFrame->addChild(title);
         Size fs = labelFrame->getContentSize();
         title->setPosition(fs.width / 2, fs.height / 2);
@@ -62,7 +66,8 @@ void MessageBoxWithEdit::initView(const std::string& text) {
         if (editBox) {
             contentNode->addChild(editBox);
             VisibleRect::relativePosition(editBox.get(), contentNode.get(), LAYOUT_CENTER_X);
-            VisibleRect::relativePosition(editBox.get(), labelFrame.get(), LAYOUT_BOTTOM_OUTSIDE, Vec2(0, -60));
+            VisibleRect::relativePosition(editBox.get(), labelFrame.get(), LAYOUT_BOTTOM_OUTSIDE,
+                                          Vec2(0, -60));
         }
     }
     std::string t = trim(text);
@@ -81,7 +86,9 @@ void MessageBoxWithEdit::reset() {
     if (editBox) editBox->setText("");
 }
 
-std::string MessageBoxWithEdit::getText() const { return editBox ? editBox->getText() : std::string(); }
+std::string MessageBoxWithEdit::getText() const {
+    return editBox ? editBox->getText() : std::string();
+}
 
 void MessageBoxWithEdit::setNotify(const Value& arg, Notify func) {
     notify.arg = arg;
@@ -96,14 +103,16 @@ void MessageBoxWithEdit::setBtns(const std::optional<std::vector<MsgButton>>& li
     btns.clear();
     btnHeight = btnWidth = 0;
     std::vector<MsgButton> entries;
-    if (list) entries = *list;
+    if (list)
+        entries = *list;
     else
         for (const auto& d : kDefaults) entries.push_back({Config::LoginWords[d.word], d.id});
     if (entries.size() > 2) entries.resize(2);
     std::weak_ptr<bool> alive = aliveToken();
     for (size_t i = 0; i < entries.size(); ++i) {
         Entry e{entries[i].text, entries[i].id, "", nullptr, nullptr};
-        bool isDefault = entries[i].text == Config::LoginWords[kDefaults[i].word] && entries[i].id == kDefaults[i].id;
+        bool isDefault = entries[i].text == Config::LoginWords[kDefaults[i].word] &&
+                         entries[i].id == kDefaults[i].id;
         e.obj = createButtonWithFramename(std::string("common_btn_red_frame.png"));
         if (!e.obj) continue;
         e.obj->setTouchPriority(UIPriority::Control);
@@ -112,7 +121,8 @@ void MessageBoxWithEdit::setBtns(const std::optional<std::vector<MsgButton>>& li
             e.label = createSpriteWithFrameName(RES(Value(e.pic)));
         } else {
             e.label = createLabelWithStringFontSizeColorAndDimension(
-                e.text, "Arial", FSIZE("Size2") * VisibleRect::YRGetScale(), FCOLOR("ColorYellow7"));
+                e.text, "Arial", FSIZE("Size2") * VisibleRect::YRGetScale(),
+                FCOLOR("ColorYellow7"));
         }
         contentNode->addChild(e.obj, 50);
         if (e.label) contentNode->addChild(e.label, 60);
@@ -138,11 +148,12 @@ void MessageBoxWithEdit::layout() {
         Node* b = btns[i].obj.get();
         if (i == 0) {
             if (editBox) {
-                VisibleRect::relativePosition(b, editBox.get(), LAYOUT_LEFT_INSIDE | LAYOUT_BOTTOM_OUTSIDE, Vec2(0, -8));
+                VisibleRect::relativePosition(
+                    b, editBox.get(), LAYOUT_LEFT_INSIDE | LAYOUT_BOTTOM_OUTSIDE, Vec2(0, -8));
             }
         } else {
-            VisibleRect::relativePosition(b, btns[i - 1].obj.get(), LAYOUT_RIGHT_OUTSIDE | LAYOUT_CENTER_Y,
-                                          Vec2(gap, 0));
+            VisibleRect::relativePosition(b, btns[i - 1].obj.get(),
+                                          LAYOUT_RIGHT_OUTSIDE | LAYOUT_CENTER_Y, Vec2(gap, 0));
         }
         if (btns[i].label) VisibleRect::relativePosition(btns[i].label.get(), b, LAYOUT_CENTER);
     }

@@ -13,7 +13,7 @@
 // A box with a title, a one-line edit field and at most two buttons, shown in the view stack
 // and reused; hiding it by any means calls its callback with the edit text and the pressed id.
 class MessageBoxWithEdit : public LoginBaseUI {
-public:
+  public:
     using Ptr = std::shared_ptr<MessageBoxWithEdit>;
     using Notify = std::function<void(const yr::Value& arg, const std::string& text, int id)>;
     struct Entry {

@@ -3,7 +3,7 @@
 
 // Switches plain sprites between grey and colour drawing.
 class UIControl {
-public:
+  public:
     static void SpriteSetGray(yr::Sprite* sprite, yr::Sprite* second = nullptr);
     static void SpriteSetColor(yr::Sprite* sprite, yr::Sprite* second = nullptr);
 };

@@ -24,8 +24,10 @@ SpriteFrame::Ptr frameOf(const std::string& name) {
 
 Sprite::Ptr createSpriteWithFrameName(const std::string& frameName, std::optional<Size> size) {
     Sprite::Ptr s;
-    if (auto f = frameOf(frameName)) s = Sprite::createWithSpriteFrame(f);
-    else if (_DEBUG_IMAGE && !frameName.empty()) s = Sprite::create(frameName);
+    if (auto f = frameOf(frameName))
+        s = Sprite::createWithSpriteFrame(f);
+    else if (_DEBUG_IMAGE && !frameName.empty())
+        s = Sprite::create(frameName);
     if (!s) return nullptr;
     if (size) {
         Size own = s->getContentSize();
@@ -59,8 +61,9 @@ Node::Ptr createSpriteByCopy(const std::string& frameName, int /*direction*/) {
     return node;
 }
 
-YRLabel::Ptr createLabelWithStringFontSizeColorAndDimension(const std::string& text, const std::string& font,
-                                                            float fontSize, Color3B color,
+YRLabel::Ptr createLabelWithStringFontSizeColorAndDimension(const std::string& text,
+                                                            const std::string& font, float fontSize,
+                                                            Color3B color,
                                                             std::optional<Size> dimensions) {
     auto l = YRLabel::create(text, font, fontSize, color);
     if (l && dimensions) l->setDimensions(*dimensions);
@@ -69,8 +72,8 @@ YRLabel::Ptr createLabelWithStringFontSizeColorAndDimension(const std::string& t
 
 YRLabel::Ptr createLabelWithConfig(const LabelConfig& config, const std::string& text,
                                    std::optional<Size> dimensions) {
-    return createLabelWithStringFontSizeColorAndDimension(text, config.font, float(FSIZE(config.size)),
-                                                          FCOLOR(config.color), dimensions);
+    return createLabelWithStringFontSizeColorAndDimension(
+        text, config.font, float(FSIZE(config.size)), FCOLOR(config.color), dimensions);
 }
 
 YRRichLabel::Ptr createRichLabel(std::optional<Size> size) {
@@ -85,9 +88,11 @@ YRRichLabel::Ptr createRichLabelWithRichText(const std::string& markup) {
     return l;
 }
 
-Scale9Sprite::Ptr createScale9SpriteWithFrameName(const std::string& frameName, std::optional<Rect> capInsets) {
+Scale9Sprite::Ptr createScale9SpriteWithFrameName(const std::string& frameName,
+                                                  std::optional<Rect> capInsets) {
     if (frameName.empty()) return nullptr;
-    if (auto f = frameOf(frameName)) return Scale9Sprite::createWithSpriteFrame(f, capInsets.value_or(Rect()));
+    if (auto f = frameOf(frameName))
+        return Scale9Sprite::createWithSpriteFrame(f, capInsets.value_or(Rect()));
     if (_DEBUG_IMAGE) return createScale9SpriteWithFileName(frameName, capInsets);
     return nullptr;
 }
@@ -99,7 +104,8 @@ Scale9Sprite::Ptr createScale9SpriteWithFrameNameAndSize(const std::string& fram
     return s;
 }
 
-Scale9Sprite::Ptr createScale9SpriteWithFileName(const std::string& fileName, std::optional<Rect> capInsets) {
+Scale9Sprite::Ptr createScale9SpriteWithFileName(const std::string& fileName,
+                                                 std::optional<Rect> capInsets) {
     if (fileName.empty()) return nullptr;
     return Scale9Sprite::create(fileName, capInsets.value_or(Rect()));
 }
@@ -128,7 +134,8 @@ ControlButton::Ptr createButtonWithFramename(const std::optional<std::string>& n
         log("create Button Error:normalsprite is nil " + *normalFrameName);
         return nullptr;
     }
-    auto selected = selectedFrameName ? createScale9SpriteWithFrameName(*selectedFrameName) : nullptr;
+    auto selected =
+        selectedFrameName ? createScale9SpriteWithFrameName(*selectedFrameName) : nullptr;
     return createButton(normal, selected, size);
 }
 
@@ -148,8 +155,10 @@ ControlButton::Ptr createButtonWithFilename(const std::optional<std::string>& no
     return createButton(normal, selected, size);
 }
 
-ControlButton::Ptr createLongPressButton(const std::string& normalFrameName, const std::string& selectedFrameName,
-                                         std::function<void()> onPress, std::function<void()> onLongPress) {
+ControlButton::Ptr createLongPressButton(const std::string& normalFrameName,
+                                         const std::string& selectedFrameName,
+                                         std::function<void()> onPress,
+                                         std::function<void()> onLongPress) {
     auto b = createButtonWithFramename(normalFrameName, selectedFrameName);
     if (!b) return nullptr;
     struct Hold {
@@ -192,7 +201,8 @@ ControlButton::Ptr createLongPressButton(const std::string& normalFrameName, con
     // out, released outside, cancelled) only stops the timers.
     b->addHandleOfControlEvent(
         [hold, stop, onPress](ControlButton*, int) {
-            bool press = hold->active && hold->counter <= 0.5f + 1e-4f && hold->repeating == kNoTimer;
+            bool press =
+                hold->active && hold->counter <= 0.5f + 1e-4f && hold->repeating == kNoTimer;
             hold->active = false;
             stop();
             if (press && onPress) onPress();
@@ -208,7 +218,8 @@ ControlButton::Ptr createLongPressButton(const std::string& normalFrameName, con
     return b;
 }
 
-EditBox::Ptr createEditBoxWithSizeAndBackground(Size size, const std::optional<std::string>& background,
+EditBox::Ptr createEditBoxWithSizeAndBackground(Size size,
+                                                const std::optional<std::string>& background,
                                                 std::optional<Rect> capInsets) {
     if ((size.width == 0 && size.height == 0) || !background) {
         log("createEditBoxWithSizeAndBackground failed. size or background is nil");
@@ -219,7 +230,9 @@ EditBox::Ptr createEditBoxWithSizeAndBackground(Size size, const std::optional<s
     return EditBox::create(size, bg);
 }
 
-YRScrollView::Ptr createScrollViewWithSize(Size viewSize) { return YRScrollView::create(viewSize); }
+YRScrollView::Ptr createScrollViewWithSize(Size viewSize) {
+    return YRScrollView::create(viewSize);
+}
 
 YRTableView::Ptr createTableView(YRTableView::DataHandler handler, Size viewSize) {
     auto t = YRTableView::create(nullptr, viewSize);
@@ -227,7 +240,8 @@ YRTableView::Ptr createTableView(YRTableView::DataHandler handler, Size viewSize
     return t;
 }
 
-YRTabView::Ptr createTabView(const std::vector<ControlButton::Ptr>& buttons, float margin, int direction) {
+YRTabView::Ptr createTabView(const std::vector<ControlButton::Ptr>& buttons, float margin,
+                             int direction) {
     return YRTabView::create(buttons, margin, direction);
 }
 
@@ -238,7 +252,9 @@ YRCheckBox::Ptr createCheckButton(const std::string& normalFrame, const std::str
     return c;
 }
 
-YRBaseControl::Ptr createRadioButton() { return YRBaseControl::create(); }
+YRBaseControl::Ptr createRadioButton() {
+    return YRBaseControl::create();
+}
 
 YRBagGridBox::Ptr createGridBox(int columns, Size slotSize, int slotCount, float margin) {
     auto g = YRBagGridBox::create();
@@ -251,8 +267,8 @@ YRBagGridBox::Ptr createGridBox(int columns, Size slotSize, int slotCount, float
     return g;
 }
 
-YRJoyRocker::Ptr createJoyRock(float radius, const std::string& knobFrame, const std::string& baseFrame,
-                               bool follow) {
+YRJoyRocker::Ptr createJoyRock(float radius, const std::string& knobFrame,
+                               const std::string& baseFrame, bool follow) {
     auto knob = createSpriteWithFrameName(knobFrame);
     auto base = createSpriteWithFrameName(baseFrame);
     if (!knob || !base) return nullptr;
@@ -261,7 +277,8 @@ YRJoyRocker::Ptr createJoyRock(float radius, const std::string& knobFrame, const
     return j;
 }
 
-ProgressBarParts createProgressBar(const std::string& backgroundFrame, const std::string& barFrame, Size size) {
+ProgressBarParts createProgressBar(const std::string& backgroundFrame, const std::string& barFrame,
+                                   Size size) {
     ProgressBarParts p;
     p.barSprite = createScale9SpriteWithFrameNameAndSize(barFrame, size);
     p.background = createScale9SpriteWithFrameNameAndSize(backgroundFrame, size);
@@ -275,7 +292,8 @@ Node::Ptr createStyleTextLable(const std::string& text, const std::string& artNa
     return LabelBMFont::create(text, path);
 }
 
-Node::Ptr createAtlasNumber(const std::optional<std::string>& atlasName, std::optional<long long> number) {
+Node::Ptr createAtlasNumber(const std::optional<std::string>& atlasName,
+                            std::optional<long long> number) {
     if (!atlasName || !number) return nullptr;
     auto it = Config::AtlasImg.find(*atlasName);
     const Config::AtlasRecord* rec = it == Config::AtlasImg.end() ? nullptr : &it->second;
@@ -284,19 +302,21 @@ Node::Ptr createAtlasNumber(const std::optional<std::string>& atlasName, std::op
     return LabelAtlas::create(std::to_string(*number), file, cell.width, cell.height, 48);
 }
 
-YRControlSlider::Ptr createControlSlider(const Scale9Sprite::Ptr& background, const Scale9Sprite::Ptr& progress,
+YRControlSlider::Ptr createControlSlider(const Scale9Sprite::Ptr& background,
+                                         const Scale9Sprite::Ptr& progress,
                                          const Sprite::Ptr& thumb) {
     if (!background) return nullptr;
     return YRControlSlider::create(background, progress, thumb, background->getContentSize());
 }
 
-YRControlSlider::Ptr createYRControlSlider(const Scale9Sprite::Ptr& background, const Scale9Sprite::Ptr& progress,
+YRControlSlider::Ptr createYRControlSlider(const Scale9Sprite::Ptr& background,
+                                           const Scale9Sprite::Ptr& progress,
                                            const Sprite::Ptr& thumb, Size size) {
     return YRControlSlider::create(background, progress, thumb, size);
 }
 
-std::shared_ptr<FiniteTimeAction> createAnimate(const std::string& baseName, int lastIndex, float delayPerFrame,
-                                                int firstIndex) {
+std::shared_ptr<FiniteTimeAction> createAnimate(const std::string& baseName, int lastIndex,
+                                                float delayPerFrame, int firstIndex) {
     std::vector<FiniteTimeAction::Ptr> steps;
     for (int i = firstIndex; i <= lastIndex; ++i) {
         std::string name = RES(yr::Value(baseName + std::to_string(i) + ".png"));
@@ -309,5 +329,9 @@ std::shared_ptr<FiniteTimeAction> createAnimate(const std::string& baseName, int
     return Sequence::create(std::move(steps));
 }
 
-Node::Ptr createBaseActorView(int /*modelId*/) { return nullptr; }
-Node::Ptr createPageIndicateView(int /*pageCount*/, int /*currentPage*/) { return nullptr; }
+Node::Ptr createBaseActorView(int /*modelId*/) {
+    return nullptr;
+}
+Node::Ptr createPageIndicateView(int /*pageCount*/, int /*currentPage*/) {
+    return nullptr;
+}

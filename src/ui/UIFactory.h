@@ -50,22 +50,24 @@ yr::YRLabel::Ptr createLabelWithConfig(const LabelConfig& config, const std::str
 yr::YRRichLabel::Ptr createRichLabel(std::optional<yr::Size> size = std::nullopt);
 yr::YRRichLabel::Ptr createRichLabelWithRichText(const std::string& markup);
 
-yr::Scale9Sprite::Ptr createScale9SpriteWithFrameName(const std::string& frameName,
-                                                      std::optional<yr::Rect> capInsets = std::nullopt);
+yr::Scale9Sprite::Ptr createScale9SpriteWithFrameName(
+    const std::string& frameName, std::optional<yr::Rect> capInsets = std::nullopt);
 yr::Scale9Sprite::Ptr createScale9SpriteWithFrameNameAndSize(
     const std::string& frameName, yr::Size size, std::optional<yr::Rect> capInsets = std::nullopt);
-yr::Scale9Sprite::Ptr createScale9SpriteWithFileName(const std::string& fileName,
-                                                     std::optional<yr::Rect> capInsets = std::nullopt);
+yr::Scale9Sprite::Ptr createScale9SpriteWithFileName(
+    const std::string& fileName, std::optional<yr::Rect> capInsets = std::nullopt);
 
 yr::ControlButton::Ptr createButton(const yr::Scale9Sprite::Ptr& normal,
                                     const yr::Scale9Sprite::Ptr& selected = nullptr,
                                     std::optional<yr::Size> size = std::nullopt);
-yr::ControlButton::Ptr createButtonWithFramename(const std::optional<std::string>& normalFrameName,
-                                                 const std::optional<std::string>& selectedFrameName = std::nullopt,
-                                                 std::optional<yr::Size> size = std::nullopt);
-yr::ControlButton::Ptr createButtonWithFilename(const std::optional<std::string>& normalFileName,
-                                                const std::optional<std::string>& selectedFileName = std::nullopt,
-                                                std::optional<yr::Size> size = std::nullopt);
+yr::ControlButton::Ptr createButtonWithFramename(
+    const std::optional<std::string>& normalFrameName,
+    const std::optional<std::string>& selectedFrameName = std::nullopt,
+    std::optional<yr::Size> size = std::nullopt);
+yr::ControlButton::Ptr createButtonWithFilename(
+    const std::optional<std::string>& normalFileName,
+    const std::optional<std::string>& selectedFileName = std::nullopt,
+    std::optional<yr::Size> size = std::nullopt);
 // A frame button that calls `onPress` once for a short touch released inside it, and `onLongPress`
 // every 0.05 s while it is held past 0.3 s. Its timers stop when it leaves the screen.
 yr::ControlButton::Ptr createLongPressButton(const std::string& normalFrameName,
@@ -73,14 +75,16 @@ yr::ControlButton::Ptr createLongPressButton(const std::string& normalFrameName,
                                              std::function<void()> onPress,
                                              std::function<void()> onLongPress);
 
-yr::EditBox::Ptr createEditBoxWithSizeAndBackground(yr::Size size, const std::optional<std::string>& background,
-                                                    std::optional<yr::Rect> capInsets = std::nullopt);
+yr::EditBox::Ptr createEditBoxWithSizeAndBackground(
+    yr::Size size, const std::optional<std::string>& background,
+    std::optional<yr::Rect> capInsets = std::nullopt);
 yr::YRScrollView::Ptr createScrollViewWithSize(yr::Size viewSize);
 yr::YRTableView::Ptr createTableView(yr::YRTableView::DataHandler handler, yr::Size viewSize);
 yr::YRTabView::Ptr createTabView(const std::vector<yr::ControlButton::Ptr>& buttons, float margin,
                                  int direction);
-yr::YRCheckBox::Ptr createCheckButton(const std::string& normalFrame, const std::string& selectedFrame,
-                                      const void* target, yr::YRCheckBox::Action action);
+yr::YRCheckBox::Ptr createCheckButton(const std::string& normalFrame,
+                                      const std::string& selectedFrame, const void* target,
+                                      yr::YRCheckBox::Action action);
 yr::YRBaseControl::Ptr createRadioButton();
 yr::YRBagGridBox::Ptr createGridBox(int columns, yr::Size slotSize, int slotCount, float margin);
 yr::YRJoyRocker::Ptr createJoyRock(float radius, const std::string& knobFrame,
@@ -93,7 +97,8 @@ struct ProgressBarParts {
 ProgressBarParts createProgressBar(const std::string& backgroundFrame, const std::string& barFrame,
                                    yr::Size size);
 yr::Node::Ptr createStyleTextLable(const std::string& text, const std::string& artName);
-yr::Node::Ptr createAtlasNumber(const std::optional<std::string>& atlasName, std::optional<long long> number);
+yr::Node::Ptr createAtlasNumber(const std::optional<std::string>& atlasName,
+                                std::optional<long long> number);
 yr::YRControlSlider::Ptr createControlSlider(const yr::Scale9Sprite::Ptr& background,
                                              const yr::Scale9Sprite::Ptr& progress,
                                              const yr::Sprite::Ptr& thumb);

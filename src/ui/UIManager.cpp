@@ -5,8 +5,8 @@
 #include "platform/engine/ActionInterval.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
-#include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SpriteFrameCache.h"
 #include "platform/native/VisibleRect.h"
 #include "src/LoginWorld.h"
 #include "src/common/GameError.h"
@@ -39,13 +39,17 @@ std::unique_ptr<UIManager>& owner() {
     return m;
 }
 
-Size visibleSize() { return Director::getInstance().getVisibleSize(); }
+Size visibleSize() {
+    return Director::getInstance().getVisibleSize();
+}
 
 constexpr const char* kPosLeft = "pos_left";
 constexpr const char* kLoginUISheet = "ui/login_ui.plist";
 constexpr int kAnimTag = 0x5E1;
 
-bool isPosLeft(const Value& v) { return v.isString() && v.asString() == kPosLeft; }
+bool isPosLeft(const Value& v) {
+    return v.isString() && v.asString() == kPosLeft;
+}
 
 void fireViewEvent(const char* name, const std::string& key) {
     if (!GameEvent::lookup(name) || !GlobalEventSystem) return;
@@ -66,11 +70,13 @@ UIManager::~UIManager() {
     tips.reset();
     itemTips_.clear();
     for (auto& [key, view] : uiList)
-        if (view && view->rootNode && view->rootNode->getParent()) view->rootNode->removeFromParentAndCleanup(true);
+        if (view && view->rootNode && view->rootNode->getParent())
+            view->rootNode->removeFromParentAndCleanup(true);
     uiList.clear();
     uiInShow.clear();
     if (m_pDialogRootNode) {
-        for (auto& c : std::vector<Node::Ptr>(m_pDialogRootNode->getChildren())) LoginBaseUI::releaseKeptByRoot(c.get());
+        for (auto& c : std::vector<Node::Ptr>(m_pDialogRootNode->getChildren()))
+            LoginBaseUI::releaseKeptByRoot(c.get());
     }
     if (SceneUI::current() == this) SceneUI::setCurrent(nullptr);
     setMessageBoxMaker(nullptr);
@@ -83,7 +89,9 @@ UIManager* UIManager::New() {
     return owner().get();
 }
 
-void UIManager::destroy() { owner().reset(); }
+void UIManager::destroy() {
+    owner().reset();
+}
 
 void UIManager::initAll() {
     Size v = visibleSize();
@@ -92,8 +100,8 @@ void UIManager::initAll() {
     m_pUIRootNode = Layer::create();
     m_pUIRootNode->setContentSize(v);
     m_pUIRootNode->setTouchEnabled(true);
-    m_pUIRootNode->registerScriptTouchHandler([this](const std::string&, float, float) { return !uiInShow.empty(); },
-                                              false, 0, true);
+    m_pUIRootNode->registerScriptTouchHandler(
+        [this](const std::string&, float, float) { return !uiInShow.empty(); }, false, 0, true);
     m_pDialogRootNode = Layer::create();
     m_pDialogRootNode->setContentSize(v);
     uiCreateList.clear();
@@ -101,11 +109,13 @@ void UIManager::initAll() {
     uiInShow.clear();
     maxUILevel = 0;
     // The login UI's own sheet (frames the image table does not list).
-    if (FileUtils::getInstance().isFileExist(kLoginUISheet)) SpriteFrameCache::getInstance().addSpriteFramesWithFile(kLoginUISheet);
+    if (FileUtils::getInstance().isFileExist(kLoginUISheet))
+        SpriteFrameCache::getInstance().addSpriteFramesWithFile(kLoginUISheet);
 }
 
 TipsManager* UIManager::tipsManager() {
-    if (LoginWorld::Instance && LoginWorld::Instance->getTipsManager()) return LoginWorld::Instance->getTipsManager();
+    if (LoginWorld::Instance && LoginWorld::Instance->getTipsManager())
+        return LoginWorld::Instance->getTipsManager();
     if (!ownTips_) ownTips_ = std::make_unique<TipsManager>();
     return ownTips_.get();
 }
@@ -131,7 +141,9 @@ LoginBaseUI::Ptr UIManager::getViewByName(const std::string& key) const {
     return it == uiList.end() ? nullptr : it->second;
 }
 
-bool UIManager::isShowing(const std::string& key) const { return uiInShow.count(key) != 0; }
+bool UIManager::isShowing(const std::string& key) const {
+    return uiInShow.count(key) != 0;
+}
 
 std::optional<Value> UIManager::getViewPositon(const std::string& key) const {
     auto it = uiInShow.find(key);
@@ -139,14 +151,20 @@ std::optional<Value> UIManager::getViewPositon(const std::string& key) const {
     return it->second.pos;
 }
 
-Node::Ptr UIManager::getUIByTag(int tag) const { return m_pUIRootNode->getChildByTag(tag); }
-Node::Ptr UIManager::getDialogUIByTag(int tag) const { return m_pDialogRootNode->getChildByTag(tag); }
+Node::Ptr UIManager::getUIByTag(int tag) const {
+    return m_pUIRootNode->getChildByTag(tag);
+}
+Node::Ptr UIManager::getDialogUIByTag(int tag) const {
+    return m_pDialogRootNode->getChildByTag(tag);
+}
 
 bool UIManager::isDeleteOnExit(const std::string& key) const {
     auto it = viewConfig.find(key);
     return it != viewConfig.end() && it->second.deleteOnExit;
 }
-void UIManager::setDeleteOnExit(const std::string& key, bool flag) { viewConfig[key].deleteOnExit = flag; }
+void UIManager::setDeleteOnExit(const std::string& key, bool flag) {
+    viewConfig[key].deleteOnExit = flag;
+}
 bool UIManager::isPreload(const std::string& key) const {
     auto it = viewConfig.find(key);
     return it != viewConfig.end() && it->second.preload;
@@ -188,7 +206,9 @@ void UIManager::place(const LoginBaseUI::Ptr& view, const Value& option, ViewRec
     float w = root->getContentSize().width * root->getScaleX();
     record.level = maxUILevel++;
     root->stopActionByTag(kAnimTag);
-    auto centre = [&](Vec2 off) { VisibleRect::relativePosition(root, m_pUIRootNode.get(), LAYOUT_CENTER, off, false); };
+    auto centre = [&](Vec2 off) {
+        VisibleRect::relativePosition(root, m_pUIRootNode.get(), LAYOUT_CENTER, off, false);
+    };
     auto slide = [&](float dx) {
         auto seq = Sequence::create(DelayTime::create(0.03f), MoveBy::create(0.25f, Vec2(dx, 0)));
         seq->setTag(kAnimTag);
@@ -196,7 +216,8 @@ void UIManager::place(const LoginBaseUI::Ptr& view, const Value& option, ViewRec
     };
     if (isPosLeft(option)) {
         record.pos = Value(kPosLeft);
-        VisibleRect::relativePosition(root, m_pUIRootNode.get(), LAYOUT_LEFT_INSIDE | LAYOUT_CENTER_Y, Vec2(10, 0));
+        VisibleRect::relativePosition(root, m_pUIRootNode.get(),
+                                      LAYOUT_LEFT_INSIDE | LAYOUT_CENTER_Y, Vec2(10, 0));
         return;
     }
     int opt = option.isNumber() ? int(option.asInt()) : 0;
@@ -229,9 +250,13 @@ void UIManager::place(const LoginBaseUI::Ptr& view, const Value& option, ViewRec
 void UIManager::updateViewLevel() {
     std::vector<const ViewRecord*> order;
     for (auto& [key, rec] : uiInShow) order.push_back(&rec);
-    std::sort(order.begin(), order.end(), [](const ViewRecord* a, const ViewRecord* b) { return a->level > b->level; });
-    std::vector<int> freeMarks = {int(E_ViewPos::eLeft), int(E_ViewPos::eMiddle), int(E_ViewPos::eRight)};
-    auto isFree = [&](int m) { return std::find(freeMarks.begin(), freeMarks.end(), m) != freeMarks.end(); };
+    std::sort(order.begin(), order.end(),
+              [](const ViewRecord* a, const ViewRecord* b) { return a->level > b->level; });
+    std::vector<int> freeMarks = {int(E_ViewPos::eLeft), int(E_ViewPos::eMiddle),
+                                  int(E_ViewPos::eRight)};
+    auto isFree = [&](int m) {
+        return std::find(freeMarks.begin(), freeMarks.end(), m) != freeMarks.end();
+    };
     int below = 0;
     for (const ViewRecord* rec : order) {
         Node* root = rec->obj->getRootNode().get();
@@ -239,7 +264,8 @@ void UIManager::updateViewLevel() {
         if (live) {
             if (rec->pos.isNumber()) {
                 int mark = int(rec->pos.asInt());
-                freeMarks.erase(std::remove(freeMarks.begin(), freeMarks.end(), mark), freeMarks.end());
+                freeMarks.erase(std::remove(freeMarks.begin(), freeMarks.end(), mark),
+                                freeMarks.end());
             }
             root->setLocalZOrder(rec->level);
         } else {
@@ -305,7 +331,8 @@ void UIManager::moveRoot(const Node::Ptr& root, const Value& pos, bool animated)
     float w = root->getContentSize().width * root->getScaleX();
     Vec2 off;
     if (isPosLeft(pos)) {
-        VisibleRect::relativePosition(root.get(), m_pUIRootNode.get(), LAYOUT_LEFT_INSIDE | LAYOUT_CENTER_Y, Vec2(10, 0));
+        VisibleRect::relativePosition(root.get(), m_pUIRootNode.get(),
+                                      LAYOUT_LEFT_INSIDE | LAYOUT_CENTER_Y, Vec2(10, 0));
     } else {
         int p = pos.isNumber() ? int(pos.asInt()) : int(E_ViewPos::eMiddle);
         if (p == int(E_ViewPos::eLeft)) off = Vec2(-w / 2, 0);
@@ -321,7 +348,8 @@ void UIManager::moveRoot(const Node::Ptr& root, const Value& pos, bool animated)
     root->runAction(seq);
 }
 
-void UIManager::moveViewByName(const std::string& key, const Value& pos, std::optional<bool> animated) {
+void UIManager::moveViewByName(const std::string& key, const Value& pos,
+                               std::optional<bool> animated) {
     auto it = uiInShow.find(key);
     if (it == uiInShow.end() || it->second.pos == pos) return;
     it->second.pos = pos;
@@ -334,7 +362,8 @@ void UIManager::moveViewByName(const std::string& key, const Value& pos, std::op
 void UIManager::showDialog(const Node::Ptr& node, int z, std::optional<Vec2> offset) {
     if (!node || node->getParent()) return;
     m_pDialogRootNode->addChild(node, z);
-    VisibleRect::relativePosition(node.get(), m_pDialogRootNode.get(), LAYOUT_CENTER, offset.value_or(Vec2()));
+    VisibleRect::relativePosition(node.get(), m_pDialogRootNode.get(), LAYOUT_CENTER,
+                                  offset.value_or(Vec2()));
 }
 
 void UIManager::hideDialog(const Node::Ptr& node) {
@@ -358,7 +387,8 @@ void UIManager::clear(bool detach) {
     gameMainView.reset();
     uis.clear();
     if (detach) {
-        for (Node* n : {static_cast<Node*>(m_pUIRootNode.get()), m_pGameRootNode.get(), static_cast<Node*>(m_pDialogRootNode.get())})
+        for (Node* n : {static_cast<Node*>(m_pUIRootNode.get()), m_pGameRootNode.get(),
+                        static_cast<Node*>(m_pDialogRootNode.get())})
             if (n->getParent()) n->removeFromParentAndCleanup(false);
     }
 }
@@ -369,8 +399,9 @@ void UIManager::showSystemTips(const std::optional<TipsMessage>& msg, std::optio
                                std::optional<float> fontSize, std::optional<float> duration,
                                std::optional<Size> viewSize) {
     if (!msg) return;
-    std::vector<TipWord> words = msg->isText ? std::vector<TipWord>{{msg->text, Config::FontColor.at("ColorWhite1")}}
-                                             : msg->words;
+    std::vector<TipWord> words =
+        msg->isText ? std::vector<TipWord>{{msg->text, Config::FontColor.at("ColorWhite1")}}
+                    : msg->words;
     if (words.empty()) return;
     TipsRecord rec;
     rec.type = kind;
@@ -400,8 +431,8 @@ void UIManager::ShowTipsWithItem(const std::string& itemRefId, int count) {
 
 // ---- spinner, loading tips, cover
 
-LoadingHUD* UIManager::showLoadingHUD(float delay, const Node::Ptr& parent, std::function<void()> onEnd,
-                                      std::optional<Rect> touchArea) {
+LoadingHUD* UIManager::showLoadingHUD(float delay, const Node::Ptr& parent,
+                                      std::function<void()> onEnd, std::optional<Rect> touchArea) {
     hideLoadingHUD();
     loadingHUD = std::make_unique<LoadingHUD>();
     loadingHUD->setDelay(delay);
@@ -417,14 +448,18 @@ LoadingHUD* UIManager::showLoadingHUD(float delay, const Node::Ptr& parent, std:
     return loadingHUD.get();
 }
 
-void UIManager::hideLoadingHUD() { loadingHUD.reset(); }
+void UIManager::hideLoadingHUD() {
+    loadingHUD.reset();
+}
 
 void UIManager::showLoadingTips(const std::string& text, float duration) {
     hideLoadingTips();
-    tipsLabel = createLabelWithStringFontSizeColorAndDimension(text, "Arial", 30, FCOLOR("ColorWhite1"));
+    tipsLabel =
+        createLabelWithStringFontSizeColorAndDimension(text, "Arial", 30, FCOLOR("ColorWhite1"));
     showDialog(tipsLabel, 0);
     if (LoadingHUD* hud = showLoadingHUD(duration))
-        VisibleRect::relativePosition(hud->getRootNode().get(), m_pDialogRootNode.get(), LAYOUT_CENTER, Vec2(0, -100));
+        VisibleRect::relativePosition(hud->getRootNode().get(), m_pDialogRootNode.get(),
+                                      LAYOUT_CENTER, Vec2(0, -100));
 }
 
 void UIManager::hideLoadingTips() {
@@ -453,10 +488,11 @@ void UIManager::hideLoadingSence() {
 
 // ---- other dialogs
 
-void UIManager::showMsgBoxWithEdit(const std::optional<std::string>& title, const Value& arg,
-                                   std::function<void(const Value&, const std::string&, int)> notify,
-                                   const std::optional<std::vector<MsgButton>>& buttons,
-                                   const std::optional<std::string>& editText, std::optional<float> editTextSize) {
+void UIManager::showMsgBoxWithEdit(
+    const std::optional<std::string>& title, const Value& arg,
+    std::function<void(const Value&, const std::string&, int)> notify,
+    const std::optional<std::vector<MsgButton>>& buttons,
+    const std::optional<std::string>& editText, std::optional<float> editTextSize) {
     LoginBaseUI::Ptr view = getViewByName("MessageBoxWithEdit");
     if (!view) view = createUI("MessageBoxWithEdit");
     auto* box = dynamic_cast<MessageBoxWithEdit*>(view.get());
@@ -465,18 +501,23 @@ void UIManager::showMsgBoxWithEdit(const std::optional<std::string>& title, cons
         return;
     }
     box->initView(title.value_or(""));
-    if (editText) box->setEditWord(*editText, editTextSize);
-    else box->reset();
+    if (editText)
+        box->setEditWord(*editText, editTextSize);
+    else
+        box->reset();
     box->setBtns(buttons);
     box->setNotify(arg, std::move(notify));
     box->layout();
     showUI("MessageBoxWithEdit", E_ShowOption::eMiddle);
 }
 
-void UIManager::showEditBox(const Value& arg, EditNotify notify, const Value& num, const std::optional<std::string>& title,
+void UIManager::showEditBox(const Value& arg, EditNotify notify, const Value& num,
+                            const std::optional<std::string>& title,
                             std::optional<long long> minNum, std::optional<long long> maxNum) {
     if (!num.isNumber() || !notify || arg.isNil())
-        raiseError("Fatal error! UIManager:showEditBox type(num) ~= number or notify == nil or arg == nil");
+        raiseError(
+            "Fatal error! UIManager:showEditBox type(num) ~= number or notify == nil or arg == "
+            "nil");
     LoginBaseUI::Ptr view = getViewByName("EditBoxDialog");
     if (!view) view = createUI("EditBoxDialog");
     auto* dlg = dynamic_cast<EditBoxDialog*>(view.get());
@@ -491,15 +532,16 @@ void UIManager::showEditBox(const Value& arg, EditNotify notify, const Value& nu
     showUI("EditBoxDialog", E_ShowOption::eMiddle);
 }
 
-void UIManager::showPopupMenu(Size size, const std::vector<PopupMenuItem>& items, const Node::Ptr& parent, Vec2 point) {
+void UIManager::showPopupMenu(Size size, const std::vector<PopupMenuItem>& items,
+                              const Node::Ptr& parent, Vec2 point) {
     popupMenu.reset();
     popupMenu = PopupMenu::create();
     popupMenu->initWithSize(size);
     popupMenu->setItems(items);
     if (parent) {
         parent->addChild(popupMenu->getRootNode());
-        VisibleRect::relativePosition(popupMenu->getRootNode().get(), parent.get(), LAYOUT_LEFT_INSIDE | LAYOUT_TOP_INSIDE,
-                                      point);
+        VisibleRect::relativePosition(popupMenu->getRootNode().get(), parent.get(),
+                                      LAYOUT_LEFT_INSIDE | LAYOUT_TOP_INSIDE, point);
     } else {
         showDialog(popupMenu->getRootNode(), 1);
     }
@@ -511,8 +553,10 @@ void UIManager::hidePopupMenu() {
     popupMenu.reset();
 }
 
-BasePromptBox* UIManager::showPromptBox(const std::string& key, const Value& kind, bool showButton) {
-    if (!kind.isNumber()) raiseError("Fatal error! UIManager:showPromptBox type(boxType) ~= number");
+BasePromptBox* UIManager::showPromptBox(const std::string& key, const Value& kind,
+                                        bool showButton) {
+    if (!kind.isNumber())
+        raiseError("Fatal error! UIManager:showPromptBox type(boxType) ~= number");
     static const std::map<int, Creator> kinds = {
         {1, [] { return LoginBaseUI::Ptr(DescribePromptBox::create()); }},
         {2, [] { return LoginBaseUI::Ptr(ComparePromptBox::create()); }},
@@ -525,8 +569,8 @@ BasePromptBox* UIManager::showPromptBox(const std::string& key, const Value& kin
     showUI(key, E_ShowOption::eLeft);
     auto* box = dynamic_cast<BasePromptBox*>(getViewByName(key).get());
     if (!box) return nullptr;
-    VisibleRect::relativePosition(box->getRootNode().get(), m_pUIRootNode.get(), LAYOUT_LEFT_INSIDE | LAYOUT_CENTER_Y,
-                                  Vec2(20, 0));
+    VisibleRect::relativePosition(box->getRootNode().get(), m_pUIRootNode.get(),
+                                  LAYOUT_LEFT_INSIDE | LAYOUT_CENTER_Y, Vec2(20, 0));
     setDeleteOnExit(key, true);
     box->setViewName(key);
     box->setBeShowBtn(showButton);
@@ -540,8 +584,8 @@ void UIManager::showTextList(const std::vector<std::string>& texts) {
     std::vector<Node::Ptr> labels;
     for (const auto& t : texts) {
         log(t);
-        labels.push_back(createLabelWithStringFontSizeColorAndDimension(t, "Arial", float(FSIZE("Size4")),
-                                                                        FCOLOR("ColorYellow5")));
+        labels.push_back(createLabelWithStringFontSizeColorAndDimension(
+            t, "Arial", float(FSIZE("Size4")), FCOLOR("ColorYellow5")));
     }
     auto container = Node::create();
     container->setContentSize(listSize);
@@ -613,8 +657,12 @@ void UIManager::closeUI(const std::shared_ptr<MainComponent>& component) {
     }
 }
 
-void UIManager::closeTopUI() { closeUI(getTopUI()); }
-void UIManager::closeUIByType(const std::string& type) { closeUI(getUIByType(type)); }
+void UIManager::closeTopUI() {
+    closeUI(getTopUI());
+}
+void UIManager::closeUIByType(const std::string& type) {
+    closeUI(getUIByType(type));
+}
 
 void UIManager::reopenUI(const std::shared_ptr<MainComponent>& component) {
     if (!component) return;
@@ -630,7 +678,9 @@ void UIManager::reopenUI(const std::shared_ptr<MainComponent>& component) {
     if (make) show(make);
 }
 
-void UIManager::reopen() { reopenUI(getTopUI()); }
+void UIManager::reopen() {
+    reopenUI(getTopUI());
+}
 
 void UIManager::closeAllUI() {
     while (!uis.empty()) closeTopUI();

@@ -71,7 +71,7 @@ struct MsgButton {
 // The one object through which every view is shown and hidden; owns the three root layers, the
 // view registry, the view stack with its relayering rule and touch blocker, and the dialog layer.
 class UIManager : public SceneUI {
-public:
+  public:
     using Creator = std::function<LoginBaseUI::Ptr()>;
     struct ViewRecord {
         LoginBaseUI::Ptr obj;
@@ -108,7 +108,8 @@ public:
     void setDeleteOnExit(const std::string& key, bool flag);
     bool isPreload(const std::string& key) const;
 
-    void showUI(const std::string& key, const yr::Value& option = yr::Value(int(E_ShowOption::eRejectOther)),
+    void showUI(const std::string& key,
+                const yr::Value& option = yr::Value(int(E_ShowOption::eRejectOther)),
                 const yr::Value& arg = {});
     void showUI(const std::string& key, E_ShowOption option, const yr::Value& arg = {}) {
         showUI(key, yr::Value(int(option)), arg);
@@ -117,17 +118,21 @@ public:
     void hideAllUI();
     void releaseUI(const std::string& key);
     void releaseAllUI();
-    void moveViewByName(const std::string& key, const yr::Value& pos, std::optional<bool> animated = std::nullopt);
+    void moveViewByName(const std::string& key, const yr::Value& pos,
+                        std::optional<bool> animated = std::nullopt);
     void updateViewLevel();
 
-    void showDialog(const yr::Node::Ptr& node, int z = 0, std::optional<yr::Vec2> offset = std::nullopt);
+    void showDialog(const yr::Node::Ptr& node, int z = 0,
+                    std::optional<yr::Vec2> offset = std::nullopt);
     void hideDialog(const yr::Node::Ptr& node);
     void hideAllDialog();
     void clear(bool detach) override;
 
     // Tips, spinner, cover and the other dialog-layer services.
-    void showSystemTips(const std::optional<TipsMessage>& msg, std::optional<int> kind = std::nullopt,
-                        std::optional<float> fontSize = std::nullopt, std::optional<float> duration = std::nullopt,
+    void showSystemTips(const std::optional<TipsMessage>& msg,
+                        std::optional<int> kind = std::nullopt,
+                        std::optional<float> fontSize = std::nullopt,
+                        std::optional<float> duration = std::nullopt,
                         std::optional<yr::Size> viewSize = std::nullopt);
     void clearSystemTips();
     void ShowTipsWithItem(const std::string& itemRefId, int count = 1);
@@ -145,33 +150,38 @@ public:
                             const std::optional<std::vector<MsgButton>>& buttons,
                             const std::optional<std::string>& editText = std::nullopt,
                             std::optional<float> editTextSize = std::nullopt);
-    using EditNotify = std::function<void(const yr::Value& arg, int kind, std::optional<long long> num,
-                                          const std::string& title)>;
+    using EditNotify = std::function<void(const yr::Value& arg, int kind,
+                                          std::optional<long long> num, const std::string& title)>;
     void showEditBox(const yr::Value& arg, EditNotify notify, const yr::Value& num,
                      const std::optional<std::string>& title = std::nullopt,
-                     std::optional<long long> minNum = std::nullopt, std::optional<long long> maxNum = std::nullopt);
-    void showPopupMenu(yr::Size size, const std::vector<PopupMenuItem>& items, const yr::Node::Ptr& parent = nullptr,
-                       yr::Vec2 point = {});
+                     std::optional<long long> minNum = std::nullopt,
+                     std::optional<long long> maxNum = std::nullopt);
+    void showPopupMenu(yr::Size size, const std::vector<PopupMenuItem>& items,
+                       const yr::Node::Ptr& parent = nullptr, yr::Vec2 point = {});
     void hidePopupMenu();
-    BasePromptBox* showPromptBox(const std::string& key, const yr::Value& kind, bool showButton = false);
+    BasePromptBox* showPromptBox(const std::string& key, const yr::Value& kind,
+                                 bool showButton = false);
     void showTextList(const std::vector<std::string>& texts);
 
     // Main-view stack of the main game (the login never calls these).
     class MainComponent {
-    public:
+      public:
         virtual ~MainComponent() = default;
         virtual std::string getType() const = 0;
         virtual yr::Node::Ptr getRootNode() const = 0;
     };
-    using ComponentCreator = std::function<std::shared_ptr<MainComponent>(const std::vector<yr::Value>& args)>;
+    using ComponentCreator =
+        std::function<std::shared_ptr<MainComponent>(const std::vector<yr::Value>& args)>;
     struct MainView {
         yr::Node::Ptr root = yr::Node::create();
         std::map<std::string, std::shared_ptr<MainComponent>> byType;
     };
-    void showGameRootNode(const std::optional<std::string>& name, const std::function<std::shared_ptr<MainView>()>& create,
+    void showGameRootNode(const std::optional<std::string>& name,
+                          const std::function<std::shared_ptr<MainView>()>& create,
                           const std::vector<ComponentCreator>& components = {});
     MainView* getMainView() const { return gameMainView.get(); }
-    std::shared_ptr<MainComponent> show(const ComponentCreator& component, const std::vector<yr::Value>& args = {});
+    std::shared_ptr<MainComponent> show(const ComponentCreator& component,
+                                        const std::vector<yr::Value>& args = {});
     size_t getUiCount() const { return uis.size(); }
     std::shared_ptr<MainComponent> getUIByType(const std::string& type) const;
     std::shared_ptr<MainComponent> getTopUI() const;
@@ -195,7 +205,7 @@ public:
     PopupMenu* getPopupMenu() const { return popupMenu.get(); }
     int getMaxUILevel() const { return maxUILevel; }
 
-private:
+  private:
     void place(const LoginBaseUI::Ptr& view, const yr::Value& option, ViewRecord& record);
     void hideOne(const std::string& key);
     void moveRoot(const yr::Node::Ptr& root, const yr::Value& pos, bool animated);

@@ -26,12 +26,14 @@ SystemTips::SystemTips(std::optional<int>) {
     rootNode = Layer::create();
     rootNode->setContentSize(Director::getInstance().getVisibleSize());
     if (GlobalEventSystem) {
-        binding_ = GlobalEventSystem->Bind(std::string(GameEvent::EventTipsInsert), [this](const ValueList& args) {
-            if (!rootNode) return;
-            std::optional<int> type;
-            if (!args.empty() && args[0].isNumber()) type = int(args[0].asInt());
-            insertTips(type);
-        });
+        binding_ = GlobalEventSystem->Bind(std::string(GameEvent::EventTipsInsert),
+                                           [this](const ValueList& args) {
+                                               if (!rootNode) return;
+                                               std::optional<int> type;
+                                               if (!args.empty() && args[0].isNumber())
+                                                   type = int(args[0].asInt());
+                                               insertTips(type);
+                                           });
     }
 }
 
@@ -55,13 +57,15 @@ void SystemTips::insertTips(std::optional<int> type) {
     label->clearAll();
     for (const auto& w : rec.msg) {
         // The builders escape the text: a tip can never open a link or any other element.
-        if (auto markup = stringUtils::wrapRich(Value(w.word), Value(w.color), Value(double(rec.fontsize))))
+        if (auto markup =
+                stringUtils::wrapRich(Value(w.word), Value(w.color), Value(double(rec.fontsize))))
             label->appendFormatText(*markup);
     }
     Node::Ptr tip = label;
     if (platedKind(type)) {
         Size ls = label->getContentSize();
-        auto plate = createScale9SpriteWithFrameNameAndSize("countDownBg.png", Size(ls.width + 5, ls.height + 5));
+        auto plate = createScale9SpriteWithFrameNameAndSize("countDownBg.png",
+                                                            Size(ls.width + 5, ls.height + 5));
         if (plate) {
             plate->addChild(label);
             label->setPosition((ls.width + 5) / 2, (ls.height + 5) / 2);
@@ -89,7 +93,8 @@ void SystemTips::insertTips(std::optional<int> type) {
     rootNode->addChild(tip);
     stack_.insert(stack_.begin(), tip);
     Node* raw = tip.get();
-    tip->runAction(Sequence::create(DelayTime::create(rec.duration), CallFunc::create([this, raw] { removeTip(raw); })));
+    tip->runAction(Sequence::create(DelayTime::create(rec.duration),
+                                    CallFunc::create([this, raw] { removeTip(raw); })));
 }
 
 void SystemTips::layoutStack() {

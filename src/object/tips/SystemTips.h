@@ -8,7 +8,7 @@
 // The tips layer: a stack of at most four tips above the middle of the screen, each removed
 // after its duration; touches pass through.
 class SystemTips {
-public:
+  public:
     explicit SystemTips(std::optional<int> kind = std::nullopt);
     ~SystemTips();
     SystemTips(const SystemTips&) = delete;
@@ -22,7 +22,7 @@ public:
 
     static constexpr int kMaxTips = 4;
 
-private:
+  private:
     void layoutStack();
     void removeTip(yr::Node* tip);
     std::shared_ptr<yr::Layer> rootNode;

@@ -18,7 +18,9 @@ SystemTipsWithItem::ItemBoxMaker& maker() {
 }
 }  // namespace
 
-void SystemTipsWithItem::setItemBoxMaker(ItemBoxMaker m) { maker() = std::move(m); }
+void SystemTipsWithItem::setItemBoxMaker(ItemBoxMaker m) {
+    maker() = std::move(m);
+}
 
 SystemTipsWithItem::SystemTipsWithItem(const std::string& itemRefId, int) {
     rootNode = Layer::create();
@@ -41,8 +43,10 @@ SystemTipsWithItem::SystemTipsWithItem(const std::string& itemRefId, int) {
         }
     }
     if (GlobalEventSystem)
-        binding_ = GlobalEventSystem->Bind(std::string(GameEvent::EventPickLootItem), [this](const ValueList&) { onPick(); });
-    rootNode->runAction(Sequence::create(DelayTime::create(1), FadeOut::create(0.1f), CallFunc::create([this] { fly(); })));
+        binding_ = GlobalEventSystem->Bind(std::string(GameEvent::EventPickLootItem),
+                                           [this](const ValueList&) { onPick(); });
+    rootNode->runAction(Sequence::create(DelayTime::create(1), FadeOut::create(0.1f),
+                                         CallFunc::create([this] { fly(); })));
 }
 
 SystemTipsWithItem::~SystemTipsWithItem() {
@@ -78,12 +82,16 @@ void SystemTipsWithItem::fly() {
     if (GlobalEventSystem && binding_) GlobalEventSystem->UnBind(binding_);
     binding_.reset();
     Size v = Director::getInstance().getVisibleSize();
-    Vec2 target = plate->getParent() ? plate->getParent()->convertToNodeSpace(rootNode->getParent()
-                                                                                 ? rootNode->getParent()->convertToWorldSpace(Vec2(90, v.height - 90))
-                                                                                 : Vec2(90, v.height - 90))
-                                     : Vec2(90, v.height - 90);
+    Vec2 target =
+        plate->getParent()
+            ? plate->getParent()->convertToNodeSpace(
+                  rootNode->getParent()
+                      ? rootNode->getParent()->convertToWorldSpace(Vec2(90, v.height - 90))
+                      : Vec2(90, v.height - 90))
+            : Vec2(90, v.height - 90);
     BezierConfig c{Vec2(600, target.y), Vec2(600, target.y), target};
-    plate->runAction(Sequence::create(EaseIn::create(BezierTo::create(0.8f, c), 4), FadeOut::create(0.1f),
+    plate->runAction(Sequence::create(EaseIn::create(BezierTo::create(0.8f, c), 4),
+                                      FadeOut::create(0.1f),
                                       CallFunc::create([this] { finish(); })));
 }
 

@@ -9,7 +9,7 @@
 // An item tip of the main game: the item's icon waits, then flies to the top-left corner; each
 // newer item tip pushes the earlier ones up.
 class SystemTipsWithItem {
-public:
+  public:
     using ItemBoxMaker = std::function<yr::Node::Ptr(const std::string& refId)>;
     // The main game's item icon maker (G_createItemBoxByRefId); without one the plate flies empty.
     static void setItemBoxMaker(ItemBoxMaker maker);
@@ -21,7 +21,7 @@ public:
     std::shared_ptr<yr::Layer> getRootNode() const { return rootNode; }
     int getCounter() const { return counter_; }
 
-private:
+  private:
     void onPick();
     void fly();
     void finish();

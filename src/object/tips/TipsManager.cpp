@@ -9,11 +9,16 @@
 namespace {
 const char* colorNameOf(int kind) {
     switch (kind) {
-        case 0: return "ColorWhite2";
-        case 1: return "ColorRed2";
-        case 2: return "ColorGreen2";
-        case 3: return "ColorYellow1";
-        default: return nullptr;
+        case 0:
+            return "ColorWhite2";
+        case 1:
+            return "ColorRed2";
+        case 2:
+            return "ColorGreen2";
+        case 3:
+            return "ColorYellow1";
+        default:
+            return nullptr;
     }
 }
 }  // namespace

@@ -23,7 +23,7 @@ struct TipsRecord {
 // Keeps the current tip and announces it (EventTipsInsert); also the unshown list, the show flag
 // and the marquee message of the game proper.
 class TipsManager {
-public:
+  public:
     TipsManager() = default;
 
     void insertTips(const std::optional<TipsRecord>& record);
@@ -43,7 +43,7 @@ public:
     std::optional<yr::Color3B> getSystemMarqueeFontColor() const { return fontColor; }
     int getTipCount() const { return tipCount; }
 
-private:
+  private:
     std::optional<TipsRecord> tips;
     std::vector<std::string> tipsList;
     int tipCount = 0;

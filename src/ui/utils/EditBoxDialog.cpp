@@ -13,12 +13,14 @@ EditBoxDialog::EditBoxDialog() {
     viewName = "EditBoxDialog";
     init(Size(380, 190));
     float s = VisibleRect::YRGetScale();
-    editBox = createEditBoxWithSizeAndBackground(Size(200 * s, 40 * s), std::string("login_editBox_bg.png"));
+    editBox = createEditBoxWithSizeAndBackground(Size(200 * s, 40 * s),
+                                                 std::string("login_editBox_bg.png"));
     std::weak_ptr<bool> alive = aliveToken();
     if (editBox) {
         editBox->setInputMode(EditBoxInputMode::Numeric);
         contentNode->addChild(editBox);
-        VisibleRect::relativePosition(editBox.get(), contentNode.get(), LAYOUT_CENTER_X | LAYOUT_TOP_INSIDE, Vec2(0, -8));
+        VisibleRect::relativePosition(editBox.get(), contentNode.get(),
+                                      LAYOUT_CENTER_X | LAYOUT_TOP_INSIDE, Vec2(0, -8));
         editBox->registerScriptEditBoxHandler([this, alive](const std::string& event, EditBox*) {
             if (!alive.expired() && (event == "ended" || event == "changed")) clampField();
         });
@@ -26,20 +28,25 @@ EditBoxDialog::EditBoxDialog() {
     auto step = [this, alive](long long d) {
         return [this, alive, d] {
             if (alive.expired()) return;
-            if (d > 0) add(d);
-            else sub(-d);
+            if (d > 0)
+                add(d);
+            else
+                sub(-d);
         };
     };
-    btnMinus = createLongPressButton("login_btn_minus.png", "login_btn_minus.png", step(-1), step(-1));
+    btnMinus =
+        createLongPressButton("login_btn_minus.png", "login_btn_minus.png", step(-1), step(-1));
     btnAdd = createLongPressButton("login_btn_add.png", "login_btn_add.png", step(1), step(1));
     if (editBox) {
         if (btnMinus) {
             contentNode->addChild(btnMinus);
-            VisibleRect::relativePosition(btnMinus.get(), editBox.get(), LAYOUT_LEFT_OUTSIDE | LAYOUT_CENTER_Y, Vec2(-10, 0));
+            VisibleRect::relativePosition(btnMinus.get(), editBox.get(),
+                                          LAYOUT_LEFT_OUTSIDE | LAYOUT_CENTER_Y, Vec2(-10, 0));
         }
         if (btnAdd) {
             contentNode->addChild(btnAdd);
-            VisibleRect::relativePosition(btnAdd.get(), editBox.get(), LAYOUT_RIGHT_OUTSIDE | LAYOUT_CENTER_Y, Vec2(10, 0));
+            VisibleRect::relativePosition(btnAdd.get(), editBox.get(),
+                                          LAYOUT_RIGHT_OUTSIDE | LAYOUT_CENTER_Y, Vec2(10, 0));
         }
     }
     auto makeButton = [&](int word, float dx, bool ok) {
@@ -48,12 +55,14 @@ EditBoxDialog::EditBoxDialog() {
         b->setTouchPriority(UIPriority::Control);
         contentNode->addChild(b);
         auto label = createLabelWithStringFontSizeColorAndDimension(
-            Config::LoginWords[word], "Arial", FSIZE("Size2") * VisibleRect::YRGetScale(), FCOLOR("ColorWhite1"));
+            Config::LoginWords[word], "Arial", FSIZE("Size2") * VisibleRect::YRGetScale(),
+            FCOLOR("ColorWhite1"));
         b->addChild(label);
         Size bs = b->getContentSize();
         label->setPosition(bs.width / 2, bs.height / 2);
         if (editBox) {
-            VisibleRect::relativePosition(b.get(), editBox.get(), LAYOUT_BOTTOM_OUTSIDE, Vec2(0, -10));
+            VisibleRect::relativePosition(b.get(), editBox.get(), LAYOUT_BOTTOM_OUTSIDE,
+                                          Vec2(0, -10));
             b->setPositionX(editBox->getPositionX() + dx);
         }
         b->addHandleOfControlEvent(
@@ -76,7 +85,8 @@ void EditBoxDialog::setTitleText(const std::optional<std::string>& text) {
         titleLabel->setString(*text);
         return;
     }
-    titleLabel = createLabelWithStringFontSizeColorAndDimension(*text, "Arial", 25, FCOLOR("ColorWhite3"));
+    titleLabel =
+        createLabelWithStringFontSizeColorAndDimension(*text, "Arial", 25, FCOLOR("ColorWhite3"));
     setFormTitle(titleLabel, TitleAlign::Center);
 }
 
@@ -111,9 +121,13 @@ void EditBoxDialog::setRange(std::optional<long long> lo, std::optional<long lon
     if (hi) max = hi;
 }
 
-void EditBoxDialog::onEnter(const Value&) { pressOk = false; }
+void EditBoxDialog::onEnter(const Value&) {
+    pressOk = false;
+}
 
-void EditBoxDialog::onExit() { report(pressOk ? 2 : 3); }
+void EditBoxDialog::onExit() {
+    report(pressOk ? 2 : 3);
+}
 
 void EditBoxDialog::report(int kind) {
     if (notify.func) notify.func(notify.arg, kind, getNum(), titleText);
@@ -140,6 +154,8 @@ void EditBoxDialog::sub(long long step) {
 void EditBoxDialog::clampField() {
     auto n = getNum();
     if (!n) return;
-    if (*n < lowerBound()) setNum(lowerBound());
-    else if (max && *n > *max) setNum(*max);
+    if (*n < lowerBound())
+        setNum(lowerBound());
+    else if (max && *n > *max)
+        setNum(*max);
 }

@@ -12,7 +12,7 @@
 // The quantity dialog: a whole number set with minus and plus buttons (held: repeated), kept
 // within its range; OK or cancel close it and report.
 class EditBoxDialog : public LoginBaseUI {
-public:
+  public:
     using Ptr = std::shared_ptr<EditBoxDialog>;
     // kind: 1 the number changed by a button, 2 OK, 3 cancelled or closed.
     using Notify = UIManager::EditNotify;
@@ -46,7 +46,7 @@ public:
     } notify;
     yr::ControlButton::Ptr btnMinus, btnAdd, btnOk, btnCancel;
 
-private:
+  private:
     void clampField();
     void report(int kind);
     long long lowerBound() const { return min.value_or(1); }

@@ -3,7 +3,7 @@
 
 // Arrow sprites at the two ends of a scroll view.
 class LoginScrollIndicator {
-public:
+  public:
     static void createIndicator(yr::YRScrollView* scrollView);
     static void setIndicatorVisible(yr::YRScrollView* scrollView, bool shown);
 };

@@ -16,8 +16,8 @@ constexpr float kTopGap = 18, kItemStep = 25, kLineBelow = 12.5f, kLineShift = -
 PopupMenu::PopupMenu() {
     rootNode = Layer::create();
     rootNode->registerScriptTouchHandler(
-        [this](const std::string& e, float x, float y) { return touchHandler(e, x, y); }, false, UIPriority::View,
-        true);
+        [this](const std::string& e, float x, float y) { return touchHandler(e, x, y); }, false,
+        UIPriority::View, true);
     bg = createScale9SpriteWithFrameName("login_squares_bg1.png");
     if (bg) rootNode->addChild(bg);
 }
@@ -45,10 +45,12 @@ void PopupMenu::setItems(const std::vector<PopupMenuItem>& list) {
     Node* target = bg ? static_cast<Node*>(bg.get()) : rootNode.get();
     for (size_t i = 0; i < items.size(); ++i) {
         auto label = createLabelWithStringFontSizeColorAndDimension(
-            items[i].lable, "Arial", float(FSIZE("Size4")), FCOLOR(items[i].disable ? "ColorGray3" : "ColorOrange1"));
+            items[i].lable, "Arial", float(FSIZE("Size4")),
+            FCOLOR(items[i].disable ? "ColorGray3" : "ColorOrange1"));
         rootNode->addChild(label, 1);
         if (i == 0) {
-            VisibleRect::relativePosition(label.get(), target, LAYOUT_CENTER_X | LAYOUT_TOP_INSIDE, Vec2(0, -kTopGap));
+            VisibleRect::relativePosition(label.get(), target, LAYOUT_CENTER_X | LAYOUT_TOP_INSIDE,
+                                          Vec2(0, -kTopGap));
         } else {
             VisibleRect::relativePosition(label.get(), labels[i - 1].get(), LAYOUT_CENTER_X);
             label->setPositionY(labels[i - 1]->getPositionY() - kItemStep);
@@ -58,7 +60,8 @@ void PopupMenu::setItems(const std::vector<PopupMenuItem>& list) {
             Node::Ptr line = createSpriteWithFrameName("login_left_line.png");
             if (!line) line = Node::create();
             rootNode->addChild(line, 1);
-            VisibleRect::relativePosition(line.get(), label.get(), LAYOUT_CENTER, Vec2(kLineShift, -kLineBelow));
+            VisibleRect::relativePosition(line.get(), label.get(), LAYOUT_CENTER,
+                                          Vec2(kLineShift, -kLineBelow));
             lines.push_back(line);
         }
     }

@@ -8,7 +8,7 @@
 // A list of text items that closes on the next touch: a touch on an item calls its callback
 // (unless it is disabled), a touch anywhere else only closes it.
 class PopupMenu {
-public:
+  public:
     PopupMenu();
     ~PopupMenu();
     PopupMenu(const PopupMenu&) = delete;

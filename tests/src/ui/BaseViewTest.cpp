@@ -14,7 +14,7 @@ namespace {
 class BaseViewTest : public UITestScene {};
 
 class KeepOpen : public ProbeView {
-public:
+  public:
     std::optional<bool> onCloseBtnClick() override {
         ++asked;
         return answer;
@@ -91,7 +91,8 @@ TEST_F(BaseViewTest, TheDeveloperReloadOnlyLogs) {
     ui->getDialogRootNode()->addChild(v->getRootNode());
     yr::ControlButton* reload = nullptr;
     for (auto& c : v->getRootNode()->getChildren())
-        if (auto* b = dynamic_cast<yr::ControlButton*>(c.get()); b && b != v->btnClose.get()) reload = b;
+        if (auto* b = dynamic_cast<yr::ControlButton*>(c.get()); b && b != v->btnClose.get())
+            reload = b;
     ASSERT_TRUE(reload);
     yr::LogCapture log;
     tapOn(reload);

@@ -14,7 +14,7 @@ namespace {
 
 // Pixel probes of the dialogs drawn offscreen with the generated placeholder art.
 class DialogsDrawTest : public UITestScene {
-protected:
+  protected:
     void SetUp() override {
         UITestScene::SetUp();
         r = yr::OffscreenRenderer::create(960, 640);
@@ -39,8 +39,10 @@ protected:
     }
     yr::Rect worldBox(const yr::Node* n) {
         yr::Size s = n->getContentSize();
-        yr::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
-        return yr::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+        yr::Vec2 a = n->convertToWorldSpace({0, 0}),
+                 b = n->convertToWorldSpace({s.width, s.height});
+        return yr::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                        std::fabs(b.y - a.y));
     }
     bool isClear(int x, int y) {
         Color4B c = r->pixelAt(x, y);
@@ -51,7 +53,8 @@ protected:
 };
 
 TEST_F(DialogsDrawTest, MessageBoxShowsItsPlateTextAndButtons) {
-    auto box = showMsgBox(std::string("服务器连接失败，请检查网络后重试。"), E_MSG_BT_ID::ID_CANCELAndOK);
+    auto box =
+        showMsgBox(std::string("服务器连接失败，请检查网络后重试。"), E_MSG_BT_ID::ID_CANCELAndOK);
     draw();
     yr::Rect frame = worldBox(box->getRootNode().get());
     EXPECT_FALSE(isClear(int(frame.getMidX()), int(frame.getMinY()) + 4));  // the panel
@@ -60,7 +63,7 @@ TEST_F(DialogsDrawTest, MessageBoxShowsItsPlateTextAndButtons) {
     for (const auto& b : box->getBtns()) {
         yr::Rect bb = worldBox(b.obj.get());
         Color4B plate = r->pixelAt(int(bb.getMinX()) + 6, int(bb.getMinY()) + 6);
-        EXPECT_GT(plate.r, plate.g + 60);  // the red plate
+        EXPECT_GT(plate.r, plate.g + 60);                     // the red plate
         EXPECT_GT(lightPixels(worldBox(b.label.get())), 40);  // its word picture
     }
 }
@@ -87,7 +90,8 @@ TEST_F(DialogsDrawTest, LoadingCoverFillsTheScreenWithItsTextAndDots) {
     ui->showLoadingSence(10);
     advance(0.7);
     draw();
-    for (auto [x, y] : {std::pair{2, 2}, {957, 637}, {480, 320}}) EXPECT_FALSE(isClear(x, y)) << x << "," << y;
+    for (auto [x, y] : {std::pair{2, 2}, {957, 637}, {480, 320}})
+        EXPECT_FALSE(isClear(x, y)) << x << "," << y;
     LoadingSence* cover = ui->getLoadingSence();
     EXPECT_GT(lightPixels(worldBox(cover->font.get())), 100);  // "加载中"
     for (const auto& d : cover->point) EXPECT_GT(lightPixels(worldBox(d.get())), 20);

@@ -19,16 +19,20 @@ using yr::Vec2;
 namespace {
 
 class DialogsTest : public UITestScene {
-protected:
+  protected:
     struct Note {
         int kind;
         std::optional<long long> num;
     };
-    EditBoxDialog* openQuantity(long long num, std::optional<long long> lo, std::optional<long long> hi) {
+    EditBoxDialog* openQuantity(long long num, std::optional<long long> lo,
+                                std::optional<long long> hi) {
         ui->registerUI("EditBoxDialog", [] { return EditBoxDialog::create(); });
-        ui->showEditBox(Value(1), [this](const Value&, int kind, std::optional<long long> n, const std::string&) {
-            notes.push_back({kind, n});
-        }, Value(num), std::string("数量"), lo, hi);
+        ui->showEditBox(
+            Value(1),
+            [this](const Value&, int kind, std::optional<long long> n, const std::string&) {
+                notes.push_back({kind, n});
+            },
+            Value(num), std::string("数量"), lo, hi);
         return static_cast<EditBoxDialog*>(ui->getViewByName("EditBoxDialog").get());
     }
     std::vector<Note> notes;
@@ -48,9 +52,12 @@ TEST_F(DialogsTest, QuantityStaysInItsRangeAndReportsHowItEnded) {
     EXPECT_EQ(*notes.back().num, 10);
     // Bounds and title stay for a later opening that gives none; an empty field does nothing.
     notes.clear();
-    ui->showEditBox(Value(1), [this](const Value&, int kind, std::optional<long long> n, const std::string&) {
-        notes.push_back({kind, n});
-    }, Value(7));
+    ui->showEditBox(
+        Value(1),
+        [this](const Value&, int kind, std::optional<long long> n, const std::string&) {
+            notes.push_back({kind, n});
+        },
+        Value(7));
     EXPECT_EQ(d->min, 5);
     EXPECT_EQ(d->max, 10);
     EXPECT_EQ(d->titleText, "数量");
@@ -66,9 +73,19 @@ TEST_F(DialogsTest, QuantityStaysInItsRangeAndReportsHowItEnded) {
 
 TEST_F(DialogsTest, QuantityTextIsAWholeNumberOrNothing) {
     const std::vector<std::pair<std::string, std::optional<long long>>> cases = {
-        {"12", 12}, {"-3", -3}, {"+4", 4}, {"007", 7}, {"", std::nullopt}, {"1.5", std::nullopt},
-        {"1e3", std::nullopt}, {"0x10", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt},
-        {"+-1", std::nullopt}, {"abc", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"12", 12},
+        {"-3", -3},
+        {"+4", 4},
+        {"007", 7},
+        {"", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x10", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"+-1", std::nullopt},
+        {"abc", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const auto& [text, want] : cases) EXPECT_EQ(EditBoxDialog::parseNum(text), want) << text;
     EditBoxDialog* d = openQuantity(0, std::nullopt, std::nullopt);
@@ -84,10 +101,12 @@ TEST_F(DialogsTest, QuantityTextIsAWholeNumberOrNothing) {
 TEST_F(DialogsTest, PopupMenuCallsTheTouchedItemUnlessItIsDisabled) {
     std::vector<int> called;
     auto item = [&](const char* text, int id, bool disable) {
-        return PopupMenuItem{text, id, [&called, id](const Value&) { called.push_back(id); }, Value(), disable};
+        return PopupMenuItem{text, id, [&called, id](const Value&) { called.push_back(id); },
+                             Value(), disable};
     };
     auto open = [&] {
-        ui->showPopupMenu(yr::Size(160, 100), {item("查看", 1, false), item("删除", 2, true), item("私聊", 3, false)});
+        ui->showPopupMenu(yr::Size(160, 100),
+                          {item("查看", 1, false), item("删除", 2, true), item("私聊", 3, false)});
         return ui->getPopupMenu();
     };
     PopupMenu* m = open();
@@ -152,7 +171,8 @@ TEST_F(PromptBoxTest, AutoCloseClosesOnceAfterFiveSecondsUnlessAButtonIsTouched)
     EXPECT_EQ(pressed, 1);
     EXPECT_TRUE(ui->isShowing("Tip2"));
     int buttons = 0;
-    for (auto& c : box->getContentNode()->getChildren()) buttons += dynamic_cast<yr::ControlButton*>(c.get()) != nullptr;
+    for (auto& c : box->getContentNode()->getChildren())
+        buttons += dynamic_cast<yr::ControlButton*>(c.get()) != nullptr;
     EXPECT_EQ(buttons, 3);  // two icon frames and one button: the second setBtn replaced the first
 }
 
@@ -189,13 +209,17 @@ TEST_F(PromptBoxTest, IconNamesArePlainFileNames) {
 namespace {
 
 class EditMessageBoxTest : public UITestScene {
-protected:
-    MessageBoxWithEdit* open(const std::string& title, std::optional<std::vector<MsgButton>> buttons = std::nullopt) {
+  protected:
+    MessageBoxWithEdit* open(const std::string& title,
+                             std::optional<std::vector<MsgButton>> buttons = std::nullopt) {
         ui->registerUI("MessageBoxWithEdit", [] { return MessageBoxWithEdit::create(); });
-        ui->showMsgBoxWithEdit(title, Value("arg"), [this](const Value& a, const std::string& text, int id) {
-            EXPECT_EQ(a, Value("arg"));
-            calls.emplace_back(text, id);
-        }, buttons, std::string("旧名字"));
+        ui->showMsgBoxWithEdit(
+            title, Value("arg"),
+            [this](const Value& a, const std::string& text, int id) {
+                EXPECT_EQ(a, Value("arg"));
+                calls.emplace_back(text, id);
+            },
+            buttons, std::string("旧名字"));
         return static_cast<MessageBoxWithEdit*>(ui->getViewByName("MessageBoxWithEdit").get());
     }
     std::vector<std::pair<std::string, int>> calls;

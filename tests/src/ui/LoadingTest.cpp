@@ -10,7 +10,7 @@ using yr::Vec2;
 namespace {
 
 class LoadingTest : public UITestScene {
-protected:
+  protected:
     size_t dialogs() { return ui->getDialogRootNode()->getChildrenCount(); }
 };
 
@@ -59,8 +59,12 @@ TEST_F(LoadingTest, ASpinnerOnAViewLetsTouchesThroughItsArea) {
     parent->setPosition(100, 100);
     ui->getUIRootNode()->addChild(parent);
     int below = 0;
-    parent->registerScriptTouchHandler([&](const std::string& e, float, float) { below += e == "began"; return true; },
-                                       false, UIPriority::Control, true);
+    parent->registerScriptTouchHandler(
+        [&](const std::string& e, float, float) {
+            below += e == "began";
+            return true;
+        },
+        false, UIPriority::Control, true);
     ui->showLoadingHUD(10, parent, nullptr, yr::Rect(0, 0, 100, 100));
     touches().tap(Vec2(150, 150));  // inside the area
     touches().tap(Vec2(350, 300));  // elsewhere on the view
@@ -89,8 +93,12 @@ TEST_F(LoadingTest, TheCoverBlocksEveryTouch) {
     int below = 0;
     auto probe = yr::Layer::create();
     scene->addChild(probe);
-    probe->registerScriptTouchHandler([&](const std::string& e, float, float) { below += e == "began"; return true; },
-                                      false, UIPriority::UI, true);
+    probe->registerScriptTouchHandler(
+        [&](const std::string& e, float, float) {
+            below += e == "began";
+            return true;
+        },
+        false, UIPriority::UI, true);
     ui->showLoadingSence(1);
     touches().tap(Vec2(3, 3));
     EXPECT_EQ(below, 0);
@@ -109,7 +117,7 @@ TEST_F(LoadingTest, TheDotsShowOneTwoThreeNoneEveryNinetyFiveHundredths) {
         return s;
     };
     const std::vector<std::pair<double, std::string>> marks = {
-        {0.2, "100"}, {0.45, "110"}, {0.7, "111"}, {0.8, "000"}, {0.95, "000"},
+        {0.2, "100"},  {0.45, "110"}, {0.7, "111"},  {0.8, "000"},  {0.95, "000"},
         {1.15, "100"}, {1.40, "110"}, {1.65, "111"}, {1.75, "000"},
     };
     double now = 0;

@@ -15,11 +15,15 @@ struct Call {
 };
 
 class MessageBoxTest : public UITestScene {
-protected:
+  protected:
     // Opens a box that records its callbacks.
     MessageBox::Ptr open(const std::string& text, std::optional<int> type = std::nullopt) {
         auto box = showMsgBox(text, type);
-        box->setNotify([this](const Value&, const std::string& t, int id) { calls.push_back({t, id}); }, Value(7));
+        box->setNotify(
+            [this](const Value&, const std::string& t, int id) {
+                calls.push_back({t, id});
+            },
+            Value(7));
         return box;
     }
     std::vector<int> ids(const MessageBox& box) {
@@ -44,7 +48,8 @@ TEST_F(MessageBoxTest, ButtonSetsGiveTheirButtonIdsLeftToRight) {
         auto box = showMsgBox(std::string("文本"), type);
         EXPECT_EQ(ids(*box), want) << (type ? *type : -1);
         const auto& b = box->getBtns();
-        for (size_t i = 1; i < b.size(); ++i) EXPECT_LT(b[i - 1].obj->getPositionX(), b[i].obj->getPositionX());
+        for (size_t i = 1; i < b.size(); ++i)
+            EXPECT_LT(b[i - 1].obj->getPositionX(), b[i].obj->getPositionX());
         ASSERT_TRUE(box->btnClose);  // the close button always ends a box
     }
     EXPECT_EQ(showMsgBox(std::nullopt), nullptr);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Scale9Sprite.h"
 #include "platform/native/YRRichLabel.h"
 #include "src/object/tips/SystemTips.h"
-#include "platform/engine/Log.h"
 #include "tests/src/ui/UITestScene.h"
 
 using yr::Node;
@@ -12,10 +12,12 @@ using yr::Vec2;
 namespace {
 
 class SystemTipsTest : public UITestScene {
-protected:
+  protected:
     const std::vector<Node::Ptr>& stack() { return ui->getSystemTips()->getTips(); }
     // A tip's centre in world space.
-    Vec2 at(const Node::Ptr& tip) { return tip->getParent()->convertToWorldSpace(tip->getPosition()); }
+    Vec2 at(const Node::Ptr& tip) {
+        return tip->getParent()->convertToWorldSpace(tip->getPosition());
+    }
     static yr::YRRichLabel* labelOf(const Node::Ptr& tip) {
         if (auto* l = dynamic_cast<yr::YRRichLabel*>(tip.get())) return l;
         return dynamic_cast<yr::YRRichLabel*>(tip->getChildren().at(0).get());
@@ -71,12 +73,14 @@ TEST_F(SystemTipsTest, KindsWithoutAPlateAreTheEnumeratedOnes) {
     };
     for (const auto& [kind, plated] : cases) {
         ui->showSystemTips(std::string("文字"), kind);
-        EXPECT_EQ(dynamic_cast<yr::Scale9Sprite*>(stack()[0].get()) != nullptr, plated) << (kind ? *kind : 0);
+        EXPECT_EQ(dynamic_cast<yr::Scale9Sprite*>(stack()[0].get()) != nullptr, plated)
+            << (kind ? *kind : 0);
     }
 }
 
 TEST_F(SystemTipsTest, TipTextNeverBecomesMarkup) {
-    ui->showSystemTips(std::vector<TipWord>{{"<a data='pay'>点我</a>", "ff0048"}, {"&amp;", "8bdb3c"}});
+    ui->showSystemTips(
+        std::vector<TipWord>{{"<a data='pay'>点我</a>", "ff0048"}, {"&amp;", "8bdb3c"}});
     auto segs = labelOf(stack()[0])->segments();
     ASSERT_EQ(segs.size(), 2u);
     EXPECT_EQ(segs[0].text, "<a data='pay'>点我</a>");

@@ -14,7 +14,7 @@ using yr::Vec2;
 namespace {
 
 class UIFactoryTest : public UITestScene {
-protected:
+  protected:
     void addFrame(const std::string& name, int w, int h) {
         std::vector<uint8_t> px(size_t(std::max(w, 1)) * std::max(h, 1) * 4, 255);
         auto tex = yr::Texture2D::createFromPixels(std::max(w, 1), std::max(h, 1), px.data());
@@ -81,16 +81,41 @@ TEST_F(UIFactoryTest, LongPressButtonPressesOncePerTouchOnReleaseInside) {
     };
     auto hold = [this](double s) { advance(s); };
     const std::vector<Case> cases = {
-        {"short tap", [&](auto& t, Vec2 in, Vec2) { t.touchBegan(1, in); hold(0.2); t.touchEnded(1, in); }, 1, false},
-        {"held", [&](auto& t, Vec2 in, Vec2) { t.touchBegan(1, in); hold(0.6); t.touchEnded(1, in); }, 0, true},
+        {"short tap",
+         [&](auto& t, Vec2 in, Vec2) {
+             t.touchBegan(1, in);
+             hold(0.2);
+             t.touchEnded(1, in);
+         },
+         1, false},
+        {"held",
+         [&](auto& t, Vec2 in, Vec2) {
+             t.touchBegan(1, in);
+             hold(0.6);
+             t.touchEnded(1, in);
+         },
+         0, true},
         {"dragged out, released out",
-         [&](auto& t, Vec2 in, Vec2 out) { t.touchBegan(1, in); hold(0.1); t.touchMoved(1, out); t.touchEnded(1, out); }, 0, false},
-        {"cancelled", [&](auto& t, Vec2 in, Vec2) { t.touchBegan(1, in); hold(0.1); t.touchCancelled(1, in); }, 0, false},
+         [&](auto& t, Vec2 in, Vec2 out) {
+             t.touchBegan(1, in);
+             hold(0.1);
+             t.touchMoved(1, out);
+             t.touchEnded(1, out);
+         },
+         0, false},
+        {"cancelled",
+         [&](auto& t, Vec2 in, Vec2) {
+             t.touchBegan(1, in);
+             hold(0.1);
+             t.touchCancelled(1, in);
+         },
+         0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int presses = 0, repeats = 0;
-        auto b = createLongPressButton("btn.png", "btn.png", [&] { ++presses; }, [&] { ++repeats; });
+        auto b = createLongPressButton(
+            "btn.png", "btn.png", [&] { ++presses; }, [&] { ++repeats; });
         ui->getUIRootNode()->addChild(b);
         b->setPosition(300, 300);
         c.touch(touches(), centreOf(b.get()), Vec2(900, 600));

@@ -11,20 +11,25 @@ using yr::Vec2;
 namespace {
 
 class UIManagerTest : public UITestScene {
-protected:
+  protected:
     std::shared_ptr<ProbeView> reg(const std::string& key, float w = 400) {
         auto v = std::make_shared<ProbeView>(w);
         ui->registerUI(key, [v] { return v; });
         return v;
     }
-    int z(const std::string& key) { return ui->getViewByName(key)->getRootNode()->getLocalZOrder(); }
+    int z(const std::string& key) {
+        return ui->getViewByName(key)->getRootNode()->getLocalZOrder();
+    }
     int level(const std::string& key) { return ui->getShowingViews().at(key).level; }
 };
 
 TEST_F(UIManagerTest, FirstRegistrationWinsAndAViewIsMadeOnceAndKeptWhenHidden) {
     int made = 0;
     auto first = std::make_shared<ProbeView>();
-    ui->registerUI("A", [&] { ++made; return first; });
+    ui->registerUI("A", [&] {
+        ++made;
+        return first;
+    });
     ui->registerUI("A", [] { return std::make_shared<ProbeView>(); });
     ui->showUI("A");
     ui->hideUI("A");
@@ -46,13 +51,21 @@ struct RelayerCase {
 
 TEST_F(UIManagerTest, RelayeringKeepsTheTopViewsLiveAndPushesTheOthersUnderTheBlocker) {
     const std::vector<RelayerCase> cases = {
-        {"middle over middle", {{"A", E_ShowOption::eMiddle}, {"B", E_ShowOption::eMiddle}}, {{"A", false}, {"B", true}}},
+        {"middle over middle",
+         {{"A", E_ShowOption::eMiddle}, {"B", E_ShowOption::eMiddle}},
+         {{"A", false}, {"B", true}}},
         {"left and right over a middle",
          {{"C", E_ShowOption::eMiddle}, {"A", E_ShowOption::eLeft}, {"B", E_ShowOption::eRight}},
          {{"A", true}, {"B", true}, {"C", false}}},
-        {"left over left", {{"A", E_ShowOption::eLeft}, {"B", E_ShowOption::eLeft}}, {{"A", true}, {"B", true}}},
-        {"side over middle", {{"A", E_ShowOption::eMiddle}, {"B", E_ShowOption::eLeft}}, {{"A", true}, {"B", true}}},
-        {"middle over side", {{"A", E_ShowOption::eLeft}, {"B", E_ShowOption::eMiddle}}, {{"A", false}, {"B", true}}},
+        {"left over left",
+         {{"A", E_ShowOption::eLeft}, {"B", E_ShowOption::eLeft}},
+         {{"A", true}, {"B", true}}},
+        {"side over middle",
+         {{"A", E_ShowOption::eMiddle}, {"B", E_ShowOption::eLeft}},
+         {{"A", true}, {"B", true}}},
+        {"middle over side",
+         {{"A", E_ShowOption::eLeft}, {"B", E_ShowOption::eMiddle}},
+         {{"A", false}, {"B", true}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,8 +74,10 @@ TEST_F(UIManagerTest, RelayeringKeepsTheTopViewsLiveAndPushesTheOthersUnderTheBl
         ui->hideAllUI();
         for (const auto& [key, opt] : c.shows) ui->showUI(key, opt);
         for (const auto& [key, live] : c.live) {
-            if (live) EXPECT_EQ(z(key), level(key)) << key;
-            else EXPECT_LT(z(key), 0) << key;
+            if (live)
+                EXPECT_EQ(z(key), level(key)) << key;
+            else
+                EXPECT_LT(z(key), 0) << key;
         }
     }
     // Hiding the top middle view makes the one below live again.
@@ -102,7 +117,8 @@ TEST_F(UIManagerTest, PlacementByOption) {
         {Value(int(E_ShowOption::eMiddle)), Value(int(E_ViewPos::eMiddle)), centreX},
         {Value(int(E_ShowOption::eLeft)), Value(int(E_ViewPos::eLeft)), centreX - w / 2},
         {Value(int(E_ShowOption::eRight)), Value(int(E_ViewPos::eRight)), centreX + w / 2},
-        {Value(int(E_ShowOption::eMove2Left)), Value(int(E_ViewPos::eLeft)), centreX},  // before the move
+        {Value(int(E_ShowOption::eMove2Left)), Value(int(E_ViewPos::eLeft)),
+         centreX},  // before the move
         {Value("pos_left"), Value("pos_left"), 10},
         {Value(2), Value(int(E_ViewPos::eMiddle)), centreX},
     };
@@ -155,8 +171,12 @@ TEST_F(UIManagerTest, TheBlockerClaimsTouchesOnlyWhileAViewIsShown) {
     int reached = 0;
     auto probe = yr::Layer::create();
     scene->addChild(probe);
-    probe->registerScriptTouchHandler([&](const std::string& e, float, float) { reached += e == "began"; return true; }, false, 10,
-                                      true);
+    probe->registerScriptTouchHandler(
+        [&](const std::string& e, float, float) {
+            reached += e == "began";
+            return true;
+        },
+        false, 10, true);
     reg("A", 100);
     ui->showUI("A");
     touches().tap(Vec2(5, 5));  // outside the view, caught by the blocker
@@ -179,12 +199,18 @@ TEST_F(UIManagerTest, ClearDetachesEmptyRootsThatKeepWorkingOnTheNextScene) {
         EXPECT_EQ(root->getChildrenCount(), 0u);
     }
     auto next = yr::Scene::create();
-    for (const auto& root : {ui->getGameRootNode(), ui->getUIRootNode(), ui->getDialogRootNode()}) next->addChild(root);
+    for (const auto& root : {ui->getGameRootNode(), ui->getUIRootNode(), ui->getDialogRootNode()})
+        next->addChild(root);
     yr::Director::getInstance().runWithScene(next);
     int reached = 0;
     auto probe = yr::Layer::create();
     next->addChild(probe);
-    probe->registerScriptTouchHandler([&](const std::string& e, float, float) { reached += e == "began"; return true; }, false, 10, true);
+    probe->registerScriptTouchHandler(
+        [&](const std::string& e, float, float) {
+            reached += e == "began";
+            return true;
+        },
+        false, 10, true);
     ui->showUI("A");
     touches().tap(Vec2(2, 2));
     EXPECT_EQ(reached, 0);
@@ -223,8 +249,10 @@ TEST_F(UIManagerTest, ProgrammingErrorsRaiseTheirTexts) {
          "Fatal error! UIManager:showEditBox type(num) ~= number or notify == nil or arg == nil"},
         {[&] { edit(ui, Value(5), false); },
          "Fatal error! UIManager:showEditBox type(num) ~= number or notify == nil or arg == nil"},
-        {[&] { ui->showPromptBox("P", Value("1")); }, "Fatal error! UIManager:showPromptBox type(boxType) ~= number"},
-        {[&] { ui->showPromptBox("P", Value(5)); }, "Fatal error! UIManager:showPromptBox boxType Illegal "},
+        {[&] { ui->showPromptBox("P", Value("1")); },
+         "Fatal error! UIManager:showPromptBox type(boxType) ~= number"},
+        {[&] { ui->showPromptBox("P", Value(5)); },
+         "Fatal error! UIManager:showPromptBox boxType Illegal "},
         {[&] { ui->show(nullptr); }, "Make sure mainview created"},
     };
     for (const auto& c : cases) {

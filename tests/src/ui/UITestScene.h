@@ -16,7 +16,7 @@
 // The UI manager's three roots on a running scene, the manual clock, the generated placeholder
 // art, and the event system the tips need.
 class UITestScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static bool searchPath = false;
         if (!searchPath) {
@@ -29,7 +29,8 @@ protected:
         GlobalEventSystem = std::make_unique<EventSystem>();
         ui = UIManager::New();
         scene = yr::Scene::create();
-        for (const auto& root : {ui->getGameRootNode(), ui->getUIRootNode(), ui->getDialogRootNode()})
+        for (const auto& root :
+             {ui->getGameRootNode(), ui->getUIRootNode(), ui->getDialogRootNode()})
             scene->addChild(root);
         d.runWithScene(scene);
     }
@@ -59,7 +60,7 @@ protected:
 
 // A plain view with optional enter/exit hooks that count their calls.
 class ProbeView : public LoginBaseUI {
-public:
+  public:
     explicit ProbeView(float w = 400, float h = 300, bool hooks = true) : hooks_(hooks) {
         rootNode->setContentSize({w, h});
     }
@@ -78,6 +79,6 @@ public:
     yr::Value lastArg;
     std::function<void()> onEnterFn, onExitFn;
 
-private:
+  private:
     bool hooks_;
 };

@@ -13,11 +13,13 @@ namespace {
 // The client's dialogs demo, headless: its screenshot shows the cover, a message box with its
 // red buttons, and light (Chinese) text.
 TEST(UiDemoProcessTest, HeadlessScreenshotShowsTheDialogs) {
-    std::string dir = std::filesystem::temp_directory_path() / ("uidemo-" + std::to_string(::getpid()));
+    std::string dir =
+        std::filesystem::temp_directory_path() / ("uidemo-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string shot = dir + "/demo.png";
-    std::string cmd = std::string("'") + LOGIN_BINARY_DIR + "/app/login-client' --ui-demo --headless --screenshot '" +
-                      shot + "' --after 0.3 --quit-after 0.4 >/dev/null 2>&1 </dev/null";
+    std::string cmd = std::string("'") + LOGIN_BINARY_DIR +
+                      "/app/login-client' --ui-demo --headless --screenshot '" + shot +
+                      "' --after 0.3 --quit-after 0.4 >/dev/null 2>&1 </dev/null";
     int st = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(st));
     ASSERT_EQ(WEXITSTATUS(st), 0);

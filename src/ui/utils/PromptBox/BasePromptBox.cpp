@@ -11,25 +11,30 @@
 using namespace yr;
 
 namespace {
-void rel(Node* n, const Node* t, int flags, Vec2 off = {}) { VisibleRect::relativePosition(n, t, flags, off); }
+void rel(Node* n, const Node* t, int flags, Vec2 off = {}) {
+    VisibleRect::relativePosition(n, t, flags, off);
+}
 }  // namespace
 
 bool isPlainIconName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos;
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
 }
 
 BasePromptBox::BasePromptBox() {
     viewName = "BasePromptBox";
     bg = createScale9SpriteWithFrameNameAndSize("login_suqares_goldFrameBg.png", Size(350, 160));
     if (bg) contentNode->addChild(bg);
-    compareLb = createLabelWithStringFontSizeColorAndDimension("", "Arial", float(FSIZE("Size2")), FCOLOR("ColorYellow2"));
+    compareLb = createLabelWithStringFontSizeColorAndDimension("", "Arial", float(FSIZE("Size2")),
+                                                               FCOLOR("ColorYellow2"));
     contentNode->addChild(compareLb, 1);
     titleBg = Node::create();
     contentNode->addChild(titleBg, 1);
 }
 
-BasePromptBox::~BasePromptBox() { stopAutoClose(); }
+BasePromptBox::~BasePromptBox() {
+    stopAutoClose();
+}
 
 void BasePromptBox::setViewName(const std::optional<std::string>& name) {
     if (name) viewName = *name;
@@ -47,7 +52,8 @@ void BasePromptBox::adjustBaseViewPos() {
         rel(compareLb.get(), bg.get(), LAYOUT_CENTER_X | LAYOUT_BOTTOM_INSIDE, Vec2(0, 10));
         titleBg->setContentSize(Size(c->getContentSize().width, 34));
         rel(titleBg.get(), bg.get(), LAYOUT_CENTER_X | LAYOUT_TOP_OUTSIDE, Vec2(0, 10));
-        if (bottomTitle) rel(bottomTitle.get(), bg.get(), LAYOUT_CENTER_X | LAYOUT_BOTTOM_OUTSIDE, Vec2(0, -80));
+        if (bottomTitle)
+            rel(bottomTitle.get(), bg.get(), LAYOUT_CENTER_X | LAYOUT_BOTTOM_OUTSIDE, Vec2(0, -80));
     }
     if (btn) {
         rel(btn.get(), c, LAYOUT_CENTER_X | LAYOUT_BOTTOM_INSIDE, Vec2(0, -7.5f));
@@ -58,10 +64,12 @@ void BasePromptBox::adjustBaseViewPos() {
 Node::Ptr BasePromptBox::titleNode(const std::string& title, const char* color) const {
     if (title.size() > 1 && title.find("png", 1) != std::string::npos)
         return createSpriteWithFrameName(RES(Value(title)));
-    return createLabelWithStringFontSizeColorAndDimension(title, "Arial", float(FSIZE("Size2")), FCOLOR(color));
+    return createLabelWithStringFontSizeColorAndDimension(title, "Arial", float(FSIZE("Size2")),
+                                                          FCOLOR(color));
 }
 
-void BasePromptBox::setTitleWords(const std::optional<std::string>& top, const std::optional<std::string>& bottom) {
+void BasePromptBox::setTitleWords(const std::optional<std::string>& top,
+                                  const std::optional<std::string>& bottom) {
     if (top) {
         titleBg->removeAllChildren(true);
         if (auto n = titleNode(*top)) {
@@ -74,13 +82,15 @@ void BasePromptBox::setTitleWords(const std::optional<std::string>& top, const s
         bottomTitle = titleNode(*bottom);
         if (bottomTitle) {
             contentNode->addChild(bottomTitle, 1);
-            if (bg) rel(bottomTitle.get(), bg.get(), LAYOUT_CENTER_X | LAYOUT_BOTTOM_OUTSIDE, Vec2(0, -80));
+            if (bg)
+                rel(bottomTitle.get(), bg.get(), LAYOUT_CENTER_X | LAYOUT_BOTTOM_OUTSIDE,
+                    Vec2(0, -80));
         }
     }
 }
 
-void BasePromptBox::replaceButton(yr::ControlButton::Ptr& button, Node::Ptr& face, const std::string& title,
-                                  std::function<void()> onTouch) {
+void BasePromptBox::replaceButton(yr::ControlButton::Ptr& button, Node::Ptr& face,
+                                  const std::string& title, std::function<void()> onTouch) {
     if (button) button->removeFromParentAndCleanup(true);
     if (face) face->removeFromParentAndCleanup(true);
     button = createButtonWithFramename(std::string("btn_1_select.png"));
@@ -106,7 +116,9 @@ void BasePromptBox::setBtn(const std::string& title, Handler handler, const Valu
     });
 }
 
-void BasePromptBox::setCompareLabel(const std::optional<std::string>& text) { compareLb->setString(text.value_or("")); }
+void BasePromptBox::setCompareLabel(const std::optional<std::string>& text) {
+    compareLb->setString(text.value_or(""));
+}
 
 void BasePromptBox::setCloseNodify(Handler handler, const Value& arg) {
     if (!handler) return;
@@ -169,8 +181,8 @@ ControlButton::Ptr BasePromptBox::makeIconFrame(const std::string& frame) const 
     return b;
 }
 
-Node::Ptr BasePromptBox::putIcon(ControlButton* frame, const std::optional<std::string>& name, Node::Ptr node,
-                                 float scale) {
+Node::Ptr BasePromptBox::putIcon(ControlButton* frame, const std::optional<std::string>& name,
+                                 Node::Ptr node, float scale) {
     if (!frame) return nullptr;
     frame->removeChildByTag(10, true);
     if (name) {
@@ -191,7 +203,8 @@ Node::Ptr BasePromptBox::putIcon(ControlButton* frame, const std::optional<std::
     return node;
 }
 
-void BasePromptBox::setIconHandler(ControlButton* frame, std::function<void()> handler, int event) const {
+void BasePromptBox::setIconHandler(ControlButton* frame, std::function<void()> handler,
+                                   int event) const {
     if (!frame || !handler) return;
     frame->setZoomOnTouchDown(true);
     std::weak_ptr<bool> alive = aliveToken();
@@ -202,7 +215,8 @@ void BasePromptBox::setIconHandler(ControlButton* frame, std::function<void()> h
         event);
 }
 
-void BasePromptBox::putWords(Node* holder, const std::string& word, const std::optional<std::string>& color,
+void BasePromptBox::putWords(Node* holder, const std::string& word,
+                             const std::optional<std::string>& color,
                              std::optional<float> wrapWidth) const {
     if (!holder) return;
     holder->removeAllChildren(true);

@@ -28,11 +28,15 @@ void DescribePromptBox::adjustBaseViewPos() {
     BasePromptBox::adjustBaseViewPos();
     if (!bg) return;
     if (iconFrame) {
-        VisibleRect::relativePosition(iconFrame.get(), bg.get(), LAYOUT_LEFT_INSIDE | LAYOUT_TOP_INSIDE, Vec2(10, -10));
-        VisibleRect::relativePosition(wordHolder.get(), iconFrame.get(), LAYOUT_CENTER_X | LAYOUT_BOTTOM_OUTSIDE);
+        VisibleRect::relativePosition(iconFrame.get(), bg.get(),
+                                      LAYOUT_LEFT_INSIDE | LAYOUT_TOP_INSIDE, Vec2(10, -10));
+        VisibleRect::relativePosition(wordHolder.get(), iconFrame.get(),
+                                      LAYOUT_CENTER_X | LAYOUT_BOTTOM_OUTSIDE);
     }
     Node* plate = scrollBg ? static_cast<Node*>(scrollBg.get()) : scrollView.get();
-    if (iconFrame) VisibleRect::relativePosition(plate, iconFrame.get(), LAYOUT_RIGHT_OUTSIDE | LAYOUT_TOP_INSIDE, Vec2(10, 0));
+    if (iconFrame)
+        VisibleRect::relativePosition(plate, iconFrame.get(),
+                                      LAYOUT_RIGHT_OUTSIDE | LAYOUT_TOP_INSIDE, Vec2(10, 0));
     if (scrollBg) VisibleRect::relativePosition(scrollView.get(), scrollBg.get(), LAYOUT_CENTER);
 }
 
@@ -48,21 +52,24 @@ void DescribePromptBox::setIcon(const Node::Ptr& node, std::function<void()> han
     setIconHandler(iconFrame.get(), std::move(handler), kControlEventTouchDown);
 }
 
-void DescribePromptBox::setIconWord(const std::string& word, const std::optional<std::string>& color) {
+void DescribePromptBox::setIconWord(const std::string& word,
+                                    const std::optional<std::string>& color) {
     std::optional<float> wrap;
     if (word.size() >= 12) wrap = float(FSIZE("Size2")) * 4;
     putWords(wordHolder.get(), word, color, wrap);
 }
 
-void DescribePromptBox::setDescrition(const std::string& text, const std::optional<std::string>& color) {
+void DescribePromptBox::setDescrition(const std::string& text,
+                                      const std::optional<std::string>& color) {
     float s3 = float(FSIZE("Size3"));
-    auto label = createLabelWithStringFontSizeColorAndDimension(text, "Arial", s3, FCOLOR(color.value_or("ColorWhite2")),
-                                                                Size(s3 * 12, 0));
+    auto label = createLabelWithStringFontSizeColorAndDimension(
+        text, "Arial", s3, FCOLOR(color.value_or("ColorWhite2")), Size(s3 * 12, 0));
     Size ls = label->getContentSize();
     auto container = Node::create();
     container->setContentSize(Size(250, std::max(140.0f, ls.height)));
     container->addChild(label);
-    VisibleRect::relativePosition(label.get(), container.get(), LAYOUT_LEFT_INSIDE | LAYOUT_CENTER_Y, Vec2(15, 0));
+    VisibleRect::relativePosition(label.get(), container.get(),
+                                  LAYOUT_LEFT_INSIDE | LAYOUT_CENTER_Y, Vec2(15, 0));
     scrollView->setContainer(container);
     scrollView->setContentSize(container->getContentSize());
     scrollView->setContentOffset(scrollView->minContainerOffset(), false);

@@ -3,13 +3,15 @@
 
 // One item: its icon frame, its name under it and a scrolling description beside it.
 class DescribePromptBox : public BasePromptBox {
-public:
+  public:
     DescribePromptBox();
     static Ptr create() { return std::make_shared<DescribePromptBox>(); }
     void setIcon(const std::string& name, std::function<void()> handler = nullptr);
     void setIcon(const yr::Node::Ptr& node, std::function<void()> handler = nullptr);
-    void setIconWord(const std::string& word, const std::optional<std::string>& color = std::nullopt);
-    void setDescrition(const std::string& text, const std::optional<std::string>& color = std::nullopt);
+    void setIconWord(const std::string& word,
+                     const std::optional<std::string>& color = std::nullopt);
+    void setDescrition(const std::string& text,
+                       const std::optional<std::string>& color = std::nullopt);
     void adjustBaseViewPos() override;
 
     yr::ControlButton::Ptr iconFrame;

@@ -20,11 +20,15 @@ EquipDescribePromptBox::EquipDescribePromptBox() {
 void EquipDescribePromptBox::adjustBaseViewPos() {
     BasePromptBox::adjustBaseViewPos();
     if (!bg) return;
-    VisibleRect::relativePosition(bg.get(), contentNode.get(), LAYOUT_CENTER_X | LAYOUT_TOP_INSIDE, Vec2(0, 20));
+    VisibleRect::relativePosition(bg.get(), contentNode.get(), LAYOUT_CENTER_X | LAYOUT_TOP_INSIDE,
+                                  Vec2(0, 20));
     if (!iconFrame) return;
-    VisibleRect::relativePosition(iconFrame.get(), bg.get(), LAYOUT_LEFT_INSIDE | LAYOUT_CENTER_Y, Vec2(20, 0));
-    VisibleRect::relativePosition(wordHolder.get(), iconFrame.get(), LAYOUT_RIGHT_OUTSIDE | LAYOUT_TOP_INSIDE, Vec2(10, 0));
-    VisibleRect::relativePosition(compareLb.get(), wordHolder.get(), LAYOUT_LEFT_INSIDE | LAYOUT_BOTTOM_OUTSIDE, Vec2(0, -10));
+    VisibleRect::relativePosition(iconFrame.get(), bg.get(), LAYOUT_LEFT_INSIDE | LAYOUT_CENTER_Y,
+                                  Vec2(20, 0));
+    VisibleRect::relativePosition(wordHolder.get(), iconFrame.get(),
+                                  LAYOUT_RIGHT_OUTSIDE | LAYOUT_TOP_INSIDE, Vec2(10, 0));
+    VisibleRect::relativePosition(compareLb.get(), wordHolder.get(),
+                                  LAYOUT_LEFT_INSIDE | LAYOUT_BOTTOM_OUTSIDE, Vec2(0, -10));
 }
 
 void EquipDescribePromptBox::setIcon(const std::string& name, std::function<void()> handler) {
@@ -39,13 +43,15 @@ void EquipDescribePromptBox::setIcon(const Node::Ptr& node, std::function<void()
     setIconHandler(iconFrame.get(), std::move(handler), kControlEventTouchDown);
 }
 
-void EquipDescribePromptBox::setIconWord(const std::string& word, const std::optional<std::string>& color) {
+void EquipDescribePromptBox::setIconWord(const std::string& word,
+                                         const std::optional<std::string>& color) {
     putWords(wordHolder.get(), word, color);
 }
 
 void EquipDescribePromptBox::setCompareLabel(const std::optional<std::string>& text) {
     BasePromptBox::setCompareLabel(text);
-    VisibleRect::relativePosition(compareLb.get(), wordHolder.get(), LAYOUT_LEFT_INSIDE | LAYOUT_BOTTOM_OUTSIDE, Vec2(0, -10));
+    VisibleRect::relativePosition(compareLb.get(), wordHolder.get(),
+                                  LAYOUT_LEFT_INSIDE | LAYOUT_BOTTOM_OUTSIDE, Vec2(0, -10));
 }
 
 void EquipDescribePromptBox::onExit() {

@@ -3,7 +3,7 @@
 
 // The compare box with a lower panel for the best item and an exchange button.
 class WeaponComparePromptBox : public ComparePromptBox {
-public:
+  public:
     WeaponComparePromptBox();
     static Ptr create() { return std::make_shared<WeaponComparePromptBox>(); }
     void setBestLabel(const std::string& text);
