@@ -33,13 +33,13 @@ std::string hostUsage() {
 HostOptionsParse parseHostOptions(const std::vector<std::string>& args) {
     HostOptions o;
     enum Kind { Text, Seconds, Flag };
-    struct Spec {
+    struct OptionDef {
         Kind kind;
         std::string* text;
         double* number;
         bool* flag;
     };
-    const std::map<std::string, Spec> specs = {
+    const std::map<std::string, OptionDef> optionDefs = {
         {"--config", {Text, &o.configPath, nullptr, nullptr}},
         {"--screenshot", {Text, &o.screenshotPath, nullptr, nullptr}},
         {"--log", {Text, &o.logPath, nullptr, nullptr}},
@@ -58,9 +58,9 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& args) {
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        auto it = specs.find(name);
-        if (it == specs.end()) return fail("unknown option '" + args[i] + "' (try --help)");
-        const Spec& s = it->second;
+        auto it = optionDefs.find(name);
+        if (it == optionDefs.end()) return fail("unknown option '" + args[i] + "' (try --help)");
+        const OptionDef& s = it->second;
         if (s.kind == Flag) {
             if (inlineValue) return fail(name + " takes no value");
             *s.flag = true;

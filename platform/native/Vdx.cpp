@@ -149,7 +149,7 @@ std::string compressIfSmaller(const std::string& data, int level, Compression& c
     return out;
 }
 
-struct ContainerSpec {
+struct ContainerPlan {
     Kind kind = Kind::Package;
     std::string name;
     uint32_t main = 0, sub = 0;
@@ -159,7 +159,7 @@ struct ContainerSpec {
 
 // Writes header, entry data, chunks and directory; entries must be sorted by path. The bytes of
 // each entry come from load(i) so that a large package never sits in memory whole.
-bool writeContainer(const std::string& outPath, const ContainerSpec& spec,
+bool writeContainer(const std::string& outPath, const ContainerPlan& plan,
                     std::vector<Entry>& entries,
                     const std::function<std::optional<std::string>(size_t)>& load,
                     const SecretKey& sk, std::string* error) {
@@ -184,21 +184,21 @@ bool writeContainer(const std::string& outPath, const ContainerSpec& spec,
         pos += bytes->size();
     }
     PatchInfo patch;
-    if (spec.patch) {
-        patch = *spec.patch;
+    if (plan.patch) {
+        patch = *plan.patch;
         patch.resultOffset = pos;
-        patch.resultSize = spec.resultBlob.size();
-        patch.resultDigest = sha256(spec.resultBlob);
-        if (!writeAll(fd, spec.resultBlob.data(), spec.resultBlob.size()))
+        patch.resultSize = plan.resultBlob.size();
+        patch.resultDigest = sha256(plan.resultBlob);
+        if (!writeAll(fd, plan.resultBlob.data(), plan.resultBlob.size()))
             return bail("write failed");
-        pos += spec.resultBlob.size();
+        pos += plan.resultBlob.size();
     }
     uint64_t dataSize = pos - kHeaderSize;
     uint64_t indexOffset = pos;
 
     std::string dir;
-    putStr(dir, spec.name);
-    if (spec.patch) {
+    putStr(dir, plan.name);
+    if (plan.patch) {
         putStr(dir, patch.target);
         putU32(dir, patch.targetMain);
         putU32(dir, patch.fromSub);
@@ -240,10 +240,10 @@ bool writeContainer(const std::string& outPath, const ContainerSpec& spec,
     header.clear();
     header.append(reinterpret_cast<const char*>(kMagic), 8);
     putU16(header, kFormatVersion);
-    header += static_cast<char>(spec.kind);
+    header += static_cast<char>(plan.kind);
     header += '\0';
-    putU32(header, spec.main);
-    putU32(header, spec.sub);
+    putU32(header, plan.main);
+    putU32(header, plan.sub);
     putU32(header, static_cast<uint32_t>(entries.size()));
     putU32(header, chunkCount);
     putU32(header, 0);
@@ -653,10 +653,10 @@ bool buildPackage(std::vector<Source> sources, const BuildOptions& opts, const S
     }
     std::vector<Entry> entries(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) entries[i].path = sources[i].path;
-    ContainerSpec spec;
-    spec.name = opts.name;
-    spec.main = opts.mainVersion;
-    spec.sub = opts.subVersion;
+    ContainerPlan plan;
+    plan.name = opts.name;
+    plan.main = opts.mainVersion;
+    plan.sub = opts.subVersion;
     auto load = [&](size_t i) -> std::optional<std::string> {
         auto data = sources[i].load();
         if (!data) return std::nullopt;
@@ -665,7 +665,7 @@ bool buildPackage(std::vector<Source> sources, const BuildOptions& opts, const S
         entries[i].hash = sha256(*data);
         return compressIfSmaller(*data, opts.zstdLevel, entries[i].compression);
     };
-    return writeContainer(outPath, spec, entries, load, sk, error);
+    return writeContainer(outPath, plan, entries, load, sk, error);
 }
 
 bool buildPatch(const std::string& oldPath, const std::string& newPath, const SecretKey& sk,
@@ -723,15 +723,15 @@ bool buildPatch(const std::string& oldPath, const std::string& newPath, const Se
     in.read(index.data(), static_cast<std::streamsize>(index.size()));
     if (!in) return fail(error, "cannot read " + newPath);
 
-    ContainerSpec spec;
-    spec.kind = Kind::Patch;
-    spec.name = newPkg->name() + "@" + versionText(info.fromSub) + "-" + versionText(info.toSub);
-    spec.main = info.targetMain;
-    spec.sub = info.toSub;
-    spec.patch = &info;
-    spec.resultBlob = whole + index;
+    ContainerPlan plan;
+    plan.kind = Kind::Patch;
+    plan.name = newPkg->name() + "@" + versionText(info.fromSub) + "-" + versionText(info.toSub);
+    plan.main = info.targetMain;
+    plan.sub = info.toSub;
+    plan.patch = &info;
+    plan.resultBlob = whole + index;
     auto load = [&](size_t i) { return newPkg->readStored(changed[i]); };
-    return writeContainer(outPath, spec, changed, load, sk, error);
+    return writeContainer(outPath, plan, changed, load, sk, error);
 }
 
 MergeResult mergePatch(const std::string& targetPath, const Reader& patch, const PublicKey& key,

@@ -27,9 +27,9 @@ std::string formatText(std::string_view format, const yr::ValueList& args) {
     std::string out;
     out.reserve(format.size() + 16);
     size_t next = 0;
-    auto take = [&](std::string_view spec) -> const yr::Value* {
+    auto take = [&](std::string_view directive) -> const yr::Value* {
         if (next < args.size()) return &args[next++];
-        yr::log("formatText: no argument for " + std::string(spec));
+        yr::log("formatText: no argument for " + std::string(directive));
         return nullptr;
     };
     for (size_t i = 0; i < format.size(); ++i) {
