@@ -1,11 +1,32 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the client (headless when there is no display).
+# Installs what is missing, builds, starts the loopback devserver and runs the client against it
+# (headless when there is no display): a demo account logs in and enters the sample game.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 dir=$(bash "$root/scripts/build.sh" | tail -n 1)
-flags=()
-[ -z "${DISPLAY:-}" ] && flags+=(--headless --screenshot "$dir/demo.png" --after 1 --quit-after 2)
-# The sample configuration the build wrote with its package key, unless one is given.
-case " $* " in *" --config "*) ;; *) [ -f "$dir/assets/config/desktop.json" ] && flags+=(--config "$dir/assets/config/desktop.json") ;; esac
-exec "$dir/app/login-client" "${flags[@]}" "$@"
+run=$(mktemp -d)
+cleanup() { [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null; rm -rf "$run"; }
+trap cleanup EXIT
+
+# The devserver on free ports; it writes the client's configuration for them.
+"$dir/tools/login-devserver" --http-port 0 --tcp-port 0 --state "$run/roles.json" \
+  --files "$dir/assets/packages" --client-config "$run/client.json" \
+  --client-data-dir "$run/data" --client-package-key "$dir/assets/keys/vdx.public" >"$run/server.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 100); do grep -q "login-devserver: http=" "$run/server.log" && break; sleep 0.1; done
+grep -q "login-devserver: http=" "$run/server.log" || { cat "$run/server.log"; exit 1; }
+# The demo account: the client plays the login screens for it.
+sed -i 's/"stringConfig": {/"stringConfig": {"demoAccount": "demo",/' "$run/client.json"
+
+flags=(--config "$run/client.json" --quit-after 8)
+[ -z "${DISPLAY:-}" ] && flags+=(--headless --screenshot "$dir/demo.png" --after 6)
+status=0
+"$dir/app/login-client" "${flags[@]}" "$@" 2>&1 | tee "$run/client.log" || status=$?
+if grep -q "demo: the sample game scene is reached" "$run/client.log"; then
+  echo "demo: logged in as demo and reached the sample game scene"
+else
+  echo "demo: the sample game scene was not reached"
+  exit 1
+fi
+exit "$status"

@@ -8,6 +8,7 @@
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/NotifyManager.h"
 #include "src/object/manager/StatisticsMgr.h"
+#include "src/test/DemoDriver.h"
 #include "src/object/manager/LoginSettingMgr.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/object/tips/TipsManager.h"
@@ -44,6 +45,7 @@ std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
         {"LoginActionHandler", Slot::ActionHandler, make<LoginActionHandler>()},
         // The HTTP reply dispatcher follows the TCP message handler.
         {"HttpHandler", Slot::ActionHandler, make<HttpHandler>()},
+        {"DemoDriver", Slot::Other, make<DemoDriver>(), [] { return !DemoDriver::account().empty(); }},
     };
     return list;
 }

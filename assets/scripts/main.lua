@@ -23,3 +23,14 @@ table.insert(package.loaders, function(name)
 end)
 
 print("sample main game: entry script loaded from the base package")
+
+-- The hero for the SDK role report: its id and its properties as a flat list.
+function MainGame_getHero()
+  local w = GameWorld and GameWorld.Instance
+  local h = w and w:getEntityManager():getHero()
+  if not h then return nil end
+  local flat = {}
+  for k, v in pairs(h:getPT()) do flat[#flat + 1] = k; flat[#flat + 1] = v end
+  return h:getId(), flat
+end
+function MainGame_getVipLevel() return 0 end
