@@ -154,6 +154,77 @@ TEST_F(LoginChainE2E, AccountLoginCreateTakenAndFreeNamesDeleteAndEnterTheSample
     EXPECT_EQ(SceneManager::getCurrentGameSceneName(), std::optional<std::string>("GameScene"));
 }
 
+TEST_F(LoginChainE2E, ADropDuringPlayReconnectsWithinTheWindow) {
+    start({"--drop-after", "3"});  // auth, role list, role creation; then the link closes
+    loginAs("carol");
+    ASSERT_TRUE(waitEvent("EVENT_CREATE_ROLE_UI"));
+    lm()->requestCharactoCreate(1, 1, yr::Value("Carol1"));
+    ASSERT_TRUE(waitEvent("EventReconnect true 10"));
+    ASSERT_TRUE(waitEvent("EventReconnect false", 10));
+    EXPECT_TRUE(lm()->isReconnect());
+    EXPECT_EQ(lm()->reconnectSchId, yr::kNoTimer);
+    EXPECT_FALSE(capture.contains("reconnect window ran out"));
+}
+
+TEST_F(LoginChainE2E, ADropThatOutlastsTheWindowShowsTheExitBox) {
+    start();
+    loginAs("dave");
+    ASSERT_TRUE(waitEvent("EVENT_CREATE_ROLE_UI"));
+    lm()->requestCharactoCreate(1, 1, yr::Value("Dave1"));
+    ASSERT_TRUE(waitEvent("EventHeroEnterGame"));
+    server.reset();  // the game server goes away for good
+    ASSERT_TRUE(waitEvent("EventReconnect true 10", 20));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!capture.contains("reconnect window ran out") && std::chrono::steady_clock::now() < until) {
+        yr::MainThreadQueue::instance().waitFor(5000);
+        yr::Director::getInstance().tickByClock();
+    }
+    EXPECT_TRUE(capture.contains("reconnect window ran out"));
+    EXPECT_FALSE(seen("EventReconnect false", mark));
+}
+
+TEST_F(LoginChainE2E, AServerInMaintenanceIsNotEntered) {
+    start({"--maintenance"});
+    ASSERT_TRUE(waitEvent("EventGetServerListState 0"));
+    lm()->requestLogin();
+    lm()->login("erin", kPassword);
+    auto* servers = LoginWorld::Instance->getServerMgr();
+    servers->handleServerLogin(servers->getServerById(yr::Value("1")));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until) {
+        yr::MainThreadQueue::instance().waitFor(5000);
+        yr::Director::getInstance().tickByClock();
+    }
+    EXPECT_FALSE(capture.contains("tag=BridgeAuth"));
+    EXPECT_TRUE(capture.contains("tag=notify"));
+}
+
+TEST_F(LoginChainE2E, ARefusedBridgeIsRetriedOnceAndConnectsNothing) {
+    start({"--bridge-code", "9"});
+    loginAs("fred");
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < until) {
+        yr::MainThreadQueue::instance().waitFor(5000);
+        yr::Director::getInstance().tickByClock();
+    }
+    size_t errors = 0;
+    for (const auto& l : capture.lines()) errors += l.rfind("handleBridgeAuth error:", 0) == 0;
+    EXPECT_EQ(errors, 2u);
+    EXPECT_TRUE(lm()->isRetryBridge);  // spent until the box is answered
+    EXPECT_FALSE(capture.contains("ConnectionService:doConnect"));
+}
+
+TEST_F(LoginChainE2E, SdkPathLogsInThroughTheStandInSdk) {
+    start({"--client-platform", "android"});
+    ASSERT_TRUE(waitEvent("EventGetServerListState 0"));
+    lm()->requestLogin();
+    ASSERT_TRUE(waitEvent("EVENT_SELECTSIGNSERVER_UI"));
+    auto s = LoginWorld::Instance->getServerMgr()->getServerById(yr::Value("1"));
+    ASSERT_TRUE(s);
+    lm()->connectServer(s->getServerIp(), s->getServerPort(), s->getServerId());
+    ASSERT_TRUE(waitEvent("EVENT_CREATE_ROLE_UI"));
+}
+
 TEST_F(LoginChainE2E, MalformedServerListEndsInFormatError) {
     start({"--malformed-json", "loginSetting"});
     ASSERT_TRUE(waitEvent("EventGetServerListState 2"));

@@ -132,6 +132,7 @@ void LoginManager::endReconnectSchedule() {
 }
 
 void LoginManager::handleGameDisconnect() {
+    yr::log("reconnect window ran out: the exit box is shown");
     auto exitApp = services_.exitApp;
     ui().msgBox(mainGameWord(353), {{mainGameWord(344), 0}}, [exitApp](int) {
         if (exitApp) exitApp(0);
