@@ -270,8 +270,6 @@ void LoginBaseUI::createVipFrame(std::optional<Size> size, const Node::Ptr& titl
             if (side == 1) corner->setFlippedX(true);
             int flags = (side == 0 ? LAYOUT_LEFT_INSIDE : LAYOUT_RIGHT_INSIDE) | LAYOUT_TOP_OUTSIDE;
             rel(corner.get(), loginBG.get(), flags, side == 0 ? Vec2(22, 9) : Vec2(-21, 9));
-            // outside the border's corners: the ornament sits just above the top edge
-            corner->setPositionY(corner->getPositionY() - corner->getContentSize().height);
         }
     }
     if (title) {
