@@ -4,8 +4,6 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/UserDefault.h"
-#include "platform/native/CredentialStore.h"
 #include "platform/native/HttpTools.h"
 #include "platform/native/YRDeviceInfo.h"
 #include "platform/native/YRGameConfig.h"
@@ -14,6 +12,7 @@
 #include "src/LoginGameDef.h"
 #include "src/LoginWorld.h"
 #include "src/actionEvent/HttpHandler.h"
+#include "src/common/StoredLogin.h"
 #include "src/common/XDebug.h"
 #include "src/config/LoginWords.h"
 #include "src/config/UserDefaultKey.h"
@@ -364,14 +363,8 @@ void LoginManager::clearAndReturnLogin() {
 }
 
 void LoginManager::saveUserAndPwd(bool remember) {
-    auto& ud = yr::UserDefault::getInstance();
-    ud.setStringForKey("Login_UserName", userName);
-    auto& store = yr::CredentialStore::instance();
-    if (remember) store.save("Login_Password", passWord);
-    else store.remove("Login_Password");
-    // A password an earlier build kept in plain text is blanked.
-    ud.setStringForKey("Login_Password", "");
-    ud.flush();
+    // The password goes to the credential store only; the plain user-default entry is blanked.
+    StoredLogin::save(userName, remember ? std::optional<std::string>(passWord) : std::nullopt);
 }
 
 void LoginManager::onSdkLoginDone() {

@@ -219,6 +219,29 @@ TEST_F(LoginManagerTest, UpdateWithoutAddressGoesOnUnlessForced) {
     EXPECT_FALSE(saw("spinner 10"));
 }
 
+TEST_F(LoginManagerTest, AcceptedAuthAsksForRolesOrLogsTheHeroInAgainAfterAReconnect) {
+    struct Case {
+        int mode;
+        bool hero;
+        bool roleList;
+    };
+    const Case cases[] = {{ConnectMode::Normal, true, true}, {ConnectMode::Reconnect, false, true},
+                          {ConnectMode::Reconnect, true, false}};
+    for (const auto& c : cases) {
+        log.clear();
+        game.answers.clear();
+        if (c.hero) {
+            game.answers["worldExists"] = {Value(true)};
+            game.answers["heroExists"] = {Value(true)};
+            game.answers["heroId"] = {Value("h1")};
+        }
+        lm->connectMode = c.mode;
+        lm->handleUseAuthSuccess();
+        EXPECT_EQ(saw("event EventSaveUserNameAndPwd"), c.roleList) << c.mode << c.hero;
+        EXPECT_EQ(count("send"), 1u);
+    }
+}
+
 TEST(LoginUpdateUrl, TemplatesKeepUnknownGroups) {
     EXPECT_EQ(LoginManager::fillTemplate("http://u/{gameKey}/{x}/{version}{version}/{",
                                          {{"gameKey", "g"}, {"version", "{gameKey}"}}),
