@@ -19,8 +19,8 @@ grep -q "login-devserver: http=" "$run/server.log" || { cat "$run/server.log"; e
 # The demo account: the client plays the login screens for it.
 sed -i 's/"stringConfig": {/"stringConfig": {"demoAccount": "demo",/' "$run/client.json"
 
-flags=(--config "$run/client.json" --quit-after 8)
-[ -z "${DISPLAY:-}" ] && flags+=(--headless --screenshot "$dir/demo.png" --after 6)
+flags=(--config "$run/client.json" --quit-after 13)
+[ -z "${DISPLAY:-}" ] && flags+=(--headless --screenshot "$dir/demo.png" --after 12)
 status=0
 "$dir/app/login-client" "${flags[@]}" "$@" 2>&1 | tee "$run/client.log" || status=$?
 if grep -q "demo: the sample game scene is reached" "$run/client.log"; then

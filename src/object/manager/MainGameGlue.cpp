@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/script/ScriptHost.h"
+#include "src/object/manager/GameSceneDraw.h"
 #include "src/object/manager/LoginUi.h"
 
 namespace {
@@ -123,6 +124,7 @@ public:
     std::optional<yr::ValueList> call(const std::string& op, const yr::ValueList& args) override {
         auto& host = yr::ScriptHost::instance();
         if (generation_ != host.generation() + 1) {
+            GameSceneDraw::install();
             if (!host.runString(kGlue, "=LoginGlue")) return std::nullopt;
             generation_ = host.generation() + 1;
         }

@@ -17,6 +17,16 @@ function Hero:checkHeroDeathState() end
 function Hero:enterMap()
   if self.inMap then return end
   self.inMap = true
+  if GameSceneDraw then
+    -- A simple scene: sky, ground, a road, the hero and its name.
+    GameSceneDraw.clear()
+    GameSceneDraw.rect(0, 0, 960, 640, 70, 130, 190)
+    GameSceneDraw.rect(0, 0, 960, 260, 70, 140, 60)
+    GameSceneDraw.rect(0, 110, 960, 60, 150, 120, 80)
+    GameSceneDraw.rect(460, 150, 40, 70, 200, 40, 40)
+    GameSceneDraw.label((self.pt and self.pt.name) or tostring(self.id), 480, 240, 22)
+    GameSceneDraw.label("sample game scene", 480, 560, 30)
+  end
   print("sample main game: game scene ready, hero " .. tostring(self.id) .. " at " .. self.x .. "," .. self.y)
 end
 
