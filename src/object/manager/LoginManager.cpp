@@ -441,3 +441,5 @@ std::string LoginManager::getIdentityName() const {
 void LoginManager::deleteLoginRes() {
     if (services_.deleteLoginRes) services_.deleteLoginRes();
 }
+
+bool LoginManager::getIsOverSeasSDK() { return YRGameConfig::getInstance()->getQDKey() == "hk"; }

@@ -143,6 +143,11 @@ public:
     bool requestCharactoRemoveRole(const yr::Value& roleId);
     bool sendUserInfo();
     LoginHeroList& getLoginHeroList() { return loginHeroList; }
+    // The role at a position (1 to 3) of the role list, nullptr for an empty one.
+    LoginHeroList::RolePtr getLoginHeroObj(const yr::Value& index) const { return loginHeroList.getLoginHeroObj(index); }
+    void setIsCreateNewRole(bool flag) { isCreateNewRole = flag; }
+    // True when the build's channel key is "hk".
+    static bool getIsOverSeasSDK();
     std::string getUserId() const;
     std::string getIdentityName() const;
     void deleteLoginRes();

@@ -101,6 +101,8 @@ NotifyManager::NotifyManager() {
     services_.maintainBox = [](const std::string& title, const std::string& text) {
         auto box = showMsgBox(text);
         if (!box) return;
+        box->setSize({385, 564});
+        box->layout();
         box->setFormTitle(yr::YRLabel::create(title, "Arial", static_cast<float>(FSIZE("Size4")), FCOLOR("ColorYellow2")),
                           TitleAlign::Center);
     };

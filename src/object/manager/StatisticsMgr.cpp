@@ -10,7 +10,14 @@
 #include "src/HttpToolsSend.h"
 #include "src/LoginGameDef.h"
 #include "src/LoginWorld.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/native/YRLoginManager.h"
+#include "src/common/GlobalFlags.h"
 #include "src/VdxUtils.h"
+#include "src/common/MainGame.h"
+#include "src/config/LoginWords.h"
+#include "src/utils/TextFormat.h"
 #include "src/actionEvent/HttpHandler.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/ServerMgr.h"
@@ -45,6 +52,17 @@ StatisticsMgr::StatisticsMgr() {
     };
     services_.hasBaseInApp = [] { return VdxUtils::hasThisFile("base.vdx"); };
     services_.postEvent = [](const std::string& n, const std::string& t) { YRGameHelper::postEvent(n, t); };
+    services_.serverName = [servers] {
+        auto* s = servers();
+        auto sel = s ? s->getSelectServer() : nullptr;
+        return sel ? sel->getServerName().toString() : std::string();
+    };
+    services_.heroName = [] {
+        auto hero = MainGame::getHero();
+        if (!hero) return std::string();
+        auto it = hero->props.find("name");
+        return it == hero->props.end() ? std::string() : it->second.toString();
+    };
     if (auto* s = servers()) s->services().requestStepStatistics = [this](int step) { requestStepStatistics(step); };
 }
 
@@ -136,4 +154,47 @@ void StatisticsMgr::requestErrorLogUpload(const Value& log, const Value& playerN
 
 void StatisticsMgr::openWebpage(const std::string& url) {
     if (services_.postEvent) services_.postEvent(AF_Event_ID::OpenWebPage, "WebSite=" + url);
+}
+
+std::string StatisticsMgr::buildEmailContent(const std::string& content) const {
+    const auto& w = Config::LoginWords;
+    std::string body = content + formatText(w[10519], {Value(YRGameHelper::getClientVersion())}) + "-";
+    std::string server = services_.serverName ? services_.serverName() : "";
+    if (!server.empty()) body += formatText(w[10520], {Value(server)}) + "-";
+    std::string hero = services_.heroName ? services_.heroName() : "";
+    if (!hero.empty()) body += formatText(w[10521], {Value(hero)});
+    body += "\n" + formatText(w[10522], {Value(YRDeviceInfo::getManuFactuer())}) + "-" +
+            formatText(w[10523], {Value(YRDeviceInfo::getModel())}) + "-" +
+            formatText(w[10524], {Value(YRDeviceInfo::getSystemVer())});
+    return body;
+}
+
+void StatisticsMgr::sendEmail(const std::string& emailUrl, const std::string& title, const std::string& content) {
+    if (!services_.postEvent) return;
+    services_.postEvent(AF_Event_ID::SendEmail,
+                        "Email_Url=" + emailUrl + "|Title=" + title + "|Content=" + buildEmailContent(content));
+}
+
+void StatisticsMgr::submitExtendData() {
+    if (hasSubmit) return;
+    auto* s = LoginWorld::Instance ? LoginWorld::Instance->getServerMgr() : nullptr;
+    if (!s || !s->getSelectServer()) return;
+    auto sel = s->getSelectServer();
+    auto hero = MainGame::getHero();
+    auto prop = [&](const char* k) {
+        if (!hero) return std::string();
+        auto it = hero->props.find(k);
+        return it == hero->props.end() ? std::string() : it->second.toString();
+    };
+    nlohmann::json j = {{"roleId", hero ? hero->id.toString() : ""},
+                        {"unbindGold", prop("unbindedGold")},
+                        {"roleName", prop("name")},
+                        {"roleLevel", prop("level")},
+                        {"unionName", prop("unionName")},
+                        {"viplevel", std::to_string(MainGame::getVipLevel().value_or(0))},
+                        {"zoneId", sel->getServerId().toString()},
+                        {"zoneName", sel->getServerName().toString()}};
+    if (YRGameConfig::getInstance()->getPlatform() != "win32" && Flags::isSdkLogin)
+        YRLoginManager::getInstance()->submitExtendData(j.dump());
+    hasSubmit = true;
 }

@@ -31,6 +31,8 @@ public:
         std::function<std::string()> targetVersion;  // selected server's client version
         std::function<bool()> hasBaseInApp;
         std::function<void(const std::string& name, const std::string& text)> postEvent;
+        std::function<std::string()> serverName;  // the selected server's, "" without one
+        std::function<std::string()> heroName;    // the main game's hero, "" without one
     };
     StatisticsMgr();
     explicit StatisticsMgr(Services s) : services_(std::move(s)) {}
@@ -42,6 +44,13 @@ public:
     void requestAppVersionTypeStatistics(int ttype);
     void requestErrorLogUpload(const yr::Value& log, const yr::Value& playerName = {});
     void openWebpage(const std::string& url);
+    void sendEmail(const std::string& emailUrl, const std::string& title, const std::string& content);
+    // The mail body: content, the version, the server and the hero's name when there are, a
+    // line break and the device line.
+    std::string buildEmailContent(const std::string& content) const;
+    // Hands the hero's data to the login SDK once (on the SDK path); later calls do nothing.
+    void submitExtendData();
+    bool hasSubmit = false;
 
     static std::string installKey(const std::string& gameKey, const std::string& qdKey,
                                   const std::string& packageKey) {

@@ -181,4 +181,19 @@ TEST(StatisticsUrl, KeysAndValuesArePercentEncoded) {
     EXPECT_FALSE(none.buildRequestUrl("step", {}));
 }
 
+TEST(StatisticsMail, BodyWithoutServerOrHeroIsContentVersionAndDeviceLine) {
+    StatisticsMgr::Services s;
+    s.serverName = [] { return std::string(); };
+    s.heroName = [] { return std::string(); };
+    std::string posted;
+    s.postEvent = [&](const std::string& name, const std::string& text) { posted = name + " " + text; };
+    StatisticsMgr m(s);
+    std::string body = m.buildEmailContent("hello");
+    EXPECT_EQ(body.rfind("hello项目版本:", 0), 0u);
+    EXPECT_NE(body.find("-\n手机品牌:"), std::string::npos);
+    EXPECT_EQ(body.find("服务器:"), std::string::npos);
+    m.sendEmail("a@b", "T", "hello");
+    EXPECT_EQ(posted, "sendEmail Email_Url=a@b|Title=T|Content=" + body);
+}
+
 }  // namespace
