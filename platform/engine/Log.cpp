@@ -73,20 +73,34 @@ void removeLogSink(int id) {
 }
 
 LogCapture::LogCapture() {
-    id_ = addLogSink([this](std::string_view line) { lines_.emplace_back(line); });
+    // The sink holds the store, so a line logged while the capture goes away lands safely.
+    id_ = addLogSink([store = store_](std::string_view line) {
+        std::lock_guard<std::mutex> lock(store->mu);
+        store->lines.emplace_back(line);
+    });
 }
 
 LogCapture::~LogCapture() { removeLogSink(id_); }
 
+std::vector<std::string> LogCapture::lines() const {
+    std::lock_guard<std::mutex> lock(store_->mu);
+    return store_->lines;
+}
+
+void LogCapture::clear() {
+    std::lock_guard<std::mutex> lock(store_->mu);
+    store_->lines.clear();
+}
+
 bool LogCapture::contains(std::string_view needle) const {
-    for (const auto& l : lines_)
+    for (const auto& l : lines())
         if (l.find(needle) != std::string::npos) return true;
     return false;
 }
 
 std::string LogCapture::joined() const {
     std::string out;
-    for (const auto& l : lines_) {
+    for (const auto& l : lines()) {
         out += l;
         out += '\n';
     }

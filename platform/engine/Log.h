@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 #include <string>
 #include <string_view>
@@ -18,21 +20,26 @@ using LogSink = std::function<void(std::string_view)>;
 int addLogSink(LogSink sink);
 void removeLogSink(int id);
 
-// Captures every log line while it lives (tests).
+// Captures every log line while it lives (tests). Lines may come from worker threads, so reads
+// return a snapshot.
 class LogCapture {
 public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
-    const std::vector<std::string>& lines() const { return lines_; }
+    std::vector<std::string> lines() const;
     bool contains(std::string_view needle) const;
     std::string joined() const;
-    void clear() { lines_.clear(); }
+    void clear();
 
 private:
+    struct Lines {
+        std::mutex mu;
+        std::vector<std::string> lines;
+    };
     int id_;
-    std::vector<std::string> lines_;
+    std::shared_ptr<Lines> store_ = std::make_shared<Lines>();
 };
 
 }  // namespace yr

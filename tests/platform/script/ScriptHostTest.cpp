@@ -65,7 +65,7 @@ TEST_F(ScriptHostTest, ScriptErrorsAreLoggedInTheHandlerFormAndTheHostGoesOn) {
         ASSERT_EQ(logs.lines().size(), 3u) << c.what << "\n" << logs.joined();
         EXPECT_EQ(logs.lines()[0], kDashes) << c.what;
         EXPECT_EQ(logs.lines()[2], kDashes) << c.what;
-        const std::string& entry = logs.lines()[1];
+        const std::string entry = logs.lines()[1];
         EXPECT_EQ(entry.rfind("LUA ERROR: ", 0), 0u) << entry;
         EXPECT_NE(entry.find(c.message), std::string::npos) << c.what << ": " << entry;
         EXPECT_NE(entry.find("\nstack traceback:"), std::string::npos) << entry;

@@ -207,9 +207,14 @@ TEST_F(StartupTest, NilChildGuardLogsTwoErrorLines) {
     yr::LogCapture log;
     auto n = yr::Node::create();
     n->addChild(nullptr);
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[0], "[ERROR]  addChild nil!!!");
-    EXPECT_EQ(log.lines()[1].rfind("[ERROR]  stack traceback:", 0), 0u);
+    // The start-up's server-list request may log from the HTTP worker meanwhile: keep the
+    // guard's own lines.
+    std::vector<std::string> guard;
+    for (const auto& l : log.lines())
+        if (l.rfind("[ERROR]", 0) == 0) guard.push_back(l);
+    ASSERT_EQ(guard.size(), 2u);
+    EXPECT_EQ(guard[0], "[ERROR]  addChild nil!!!");
+    EXPECT_EQ(guard[1].rfind("[ERROR]  stack traceback:", 0), 0u);
     EXPECT_EQ(n->getChildrenCount(), 0u);
     yr::setNilChildHandler(nullptr);
 }
