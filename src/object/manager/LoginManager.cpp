@@ -88,6 +88,12 @@ LoginManager::LoginManager(Services services, ServerMgr* servers, ConnectionServ
 }
 
 LoginManager::~LoginManager() {
+    // The native layer keeps no callback into a destroyed manager.
+    auto* sdk = YRLoginManager::getInstance();
+    sdk->setLoginDoneHandler(nullptr);
+    sdk->setWaitViewHandler(nullptr);
+    sdk->setLogOutHandler(nullptr);
+    YRGameHelper::setAppCallback(nullptr);
     HttpHandler::setRoute(eHttpReqTag::ServerListTag, nullptr);
     HttpHandler::setRoute(eHttpReqTag::BridgeAuthTag, nullptr);
     if (heroEnterHandle_ && GlobalEventSystem) GlobalEventSystem->UnBind(heroEnterHandle_);
