@@ -94,16 +94,10 @@ bool writeAll(int fd, const char* p, size_t n) {
     return true;
 }
 
-// Makes the temp file beside `to`, lets fill() write it, then fsync + rename.
-template <typename Fill>
-std::string replaceDurably(const std::string& to, Fill fill) {
-    std::string tmp = to + ".tmp-XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return errnoText("cannot create a temporary file for", to);
-    std::string tmpName(name.data());
-    std::string err = fill(fd);
+}  // namespace
+
+std::string commitTempFile(int fd, const std::string& tmpName, const std::string& to,
+                           std::string err) {
     if (err.empty() && ::fsync(fd) != 0) err = errnoText("cannot sync", tmpName);
     if (::close(fd) != 0 && err.empty()) err = errnoText("cannot close", tmpName);
     if (err.empty() && ::rename(tmpName.c_str(), to.c_str()) != 0)
@@ -114,6 +108,20 @@ std::string replaceDurably(const std::string& to, Fill fill) {
     }
     syncFolder(folderOf(to));
     return "";
+}
+
+namespace {
+
+// Makes the temp file beside `to`, lets fill() write it, then commits it.
+template <typename Fill>
+std::string replaceDurably(const std::string& to, Fill fill) {
+    std::string tmp = to + ".tmp-XXXXXX";
+    std::vector<char> name(tmp.begin(), tmp.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return errnoText("cannot create a temporary file for", to);
+    std::string tmpName(name.data());
+    return commitTempFile(fd, tmpName, to, fill(fd));
 }
 
 }  // namespace

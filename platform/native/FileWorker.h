@@ -29,6 +29,12 @@ private:
     std::thread thread_;
 };
 
+// Commits a filled temp file: fsync, close, rename onto `to`, fsync of the folder. `err` is what
+// already failed while filling it ("" for nothing). Gives "" on success, else what failed; the
+// temp file is then removed and `to` is untouched. Closes fd in every case.
+std::string commitTempFile(int fd, const std::string& tmpName, const std::string& to,
+                           std::string err);
+
 // Copies a file durably: temp file beside the target, fsync, rename, fsync of the folder.
 // Gives "" on success, else what failed (the target is then untouched).
 std::string copyFileAtomic(const std::string& from, const std::string& to);

@@ -1,5 +1,7 @@
 #include "platform/native/PackageCopy.h"
 
+#include "platform/native/FileWorker.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,21 +79,7 @@ std::string copyPackageFile(const std::string& from, const std::string& to) {
         }
     }
     ::close(in);
-    if (err.empty() && ::fsync(out) != 0) err = errnoText("cannot sync", part);
-    if (::close(out) != 0 && err.empty()) err = errnoText("cannot close", part);
-    if (err.empty() && ::rename(part.c_str(), to.c_str()) != 0)
-        err = errnoText("cannot rename onto", to);
-    if (!err.empty()) {
-        ::unlink(part.c_str());
-        return err;
-    }
-    std::string dir = to.substr(0, to.rfind('/') == std::string::npos ? 0 : to.rfind('/'));
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return "";
+    return commitTempFile(out, part, to, std::move(err));
 }
 
 }  // namespace yr
