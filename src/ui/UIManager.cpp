@@ -287,10 +287,18 @@ void UIManager::hideOne(const std::string& key) {
             view->onExit();
             fireViewEvent("EventOnExitView", key);
         }
-        if (root->getParent()) root->removeFromParentAndCleanup(false);
+        if (root->getParent() && !isShownAs(key, view)) root->removeFromParentAndCleanup(false);
     }
+    // The exit hook may have shown the view again, or put another view under the key.
     auto still = uiList.find(key);
-    if (still != uiList.end() && isDeleteOnExit(key)) uiList.erase(still);
+    if (still != uiList.end() && still->second == view && !isShownAs(key, view) &&
+        isDeleteOnExit(key))
+        uiList.erase(still);
+}
+
+bool UIManager::isShownAs(const std::string& key, const LoginBaseUI::Ptr& view) const {
+    auto it = uiInShow.find(key);
+    return it != uiInShow.end() && it->second.obj == view;
 }
 
 void UIManager::hideUI(const std::string& key) {
