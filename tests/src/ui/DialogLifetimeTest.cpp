@@ -27,11 +27,13 @@ class HookedView : public LoginBaseUI {
 };
 
 // One dialog, opened with a callback. The trigger is what the player does to run the callback.
+// Nothing here holds the dialog object itself, not even weakly (a weak pointer would keep its
+// storage and hide a use after free from the sanitizer): its root, which it releases as it is
+// destroyed, tells when it is gone.
 struct Opened {
     std::function<void()> trigger;
-    std::function<void()> closeOwn;  // the dialog's own way to close
+    std::function<void()> closeOwn;  // the dialog's own way to close (run by its callback)
     std::function<void()> openNew;   // opens a new dialog of the same kind
-    std::weak_ptr<const void> object;
     std::weak_ptr<yr::Node> root;
     bool openNewShowsItAgain = false;  // the dialog of a key opened again is the same one
 };
@@ -71,12 +73,8 @@ class DialogLifetimeTest : public UITestScene {
         auto box = showMsgBox(std::string("要继续吗？"), E_MSG_BT_ID::ID_OK);
         box->setNotify([cb](const Value&, const std::string&, int) { cb(); });
         yr::ControlButton::Ptr button = closeButton ? box->btnClose : box->getBtns()[0].obj;
-        std::weak_ptr<MessageBox> weak = box;
-        return {[this, button] { tapOn(button.get()); },
-                [weak] {
-                    if (auto b = weak.lock()) b->close();
-                },
-                [] { showMsgBox(std::string("下一个")); }, box, box->getRootNode()};
+        return {[this, button] { tapOn(button.get()); }, [b = box.get()] { b->close(); },
+                [] { showMsgBox(std::string("下一个")); }, box->getRootNode()};
     }
     Opened popupMenu(std::function<void()> cb) {
         auto open = [this](std::function<void(const Value&)> fn) {
@@ -86,7 +84,7 @@ class DialogLifetimeTest : public UITestScene {
         PopupMenu* m = ui->getPopupMenu();
         auto label = m->labels[0];
         return {[this, label] { tapOn(label.get()); }, [this] { ui->hidePopupMenu(); },
-                [open] { open([](const Value&) {}); }, m->weak_from_this(), m->getRootNode()};
+                [open] { open([](const Value&) {}); }, m->getRootNode()};
     }
     Opened promptBox(int kind, std::function<void()> cb, bool autoClose) {
         BasePromptBox* box = ui->showPromptBox("Prompt", Value(kind));
@@ -94,13 +92,12 @@ class DialogLifetimeTest : public UITestScene {
         auto close = box->btnClose;
         std::function<void()> trigger = [this, close] { tapOn(close.get()); };
         if (autoClose)
-            trigger = [this, weak = box->weak_from_this(), box] {
-                if (!weak.expired()) box->startAutoClose();
+            trigger = [this, box] {
+                box->startAutoClose();
                 advance(5);
             };
         return {trigger, [this] { ui->hideUI("Prompt"); },
-                [this, kind] { ui->showPromptBox("Prompt2", Value(kind)); }, box->weak_from_this(),
-                box->getRootNode()};
+                [this, kind] { ui->showPromptBox("Prompt2", Value(kind)); }, box->getRootNode()};
     }
     Opened quantityDialog(std::function<void()> cb) {
         ui->showEditBox(
@@ -116,7 +113,7 @@ class DialogLifetimeTest : public UITestScene {
                          [](const Value&, int, std::optional<long long>, const std::string&) {},
                          Value(4));
                  },
-                 view, view->getRootNode()};
+                 view->getRootNode()};
         o.openNewShowsItAgain = true;
         return o;
     }
@@ -131,12 +128,8 @@ class DialogLifetimeTest : public UITestScene {
         };
         auto v = open(cb);
         auto close = v->btnClose;
-        std::weak_ptr<HookedView> weak = v;
-        return {[this, close] { tapOn(close.get()); },
-                [weak] {
-                    if (auto w = weak.lock()) w->close();
-                },
-                [open] { open(nullptr); }, v, v->getRootNode()};
+        return {[this, close] { tapOn(close.get()); }, [w = v.get()] { w->close(); },
+                [open] { open(nullptr); }, v->getRootNode()};
     }
 
     std::unique_ptr<SceneManager> scenes;
@@ -198,7 +191,7 @@ TEST_F(DialogLifetimeTest, ACallbackMayCloseHideOrReplaceItsOwnDialog) {
             }
             root.reset();
             cleanUp();
-            EXPECT_TRUE(o.object.expired());
+            EXPECT_TRUE(o.root.expired());
             EXPECT_EQ(calls, 1);
         }
     }
