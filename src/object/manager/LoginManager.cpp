@@ -359,9 +359,10 @@ void LoginManager::handleUseAuthSuccess() {
         fire(GameEvent::EventSaveUserNameAndPwd);
         return;
     }
-    auto id = game().first(MainGameOp::heroId);
+    Value id;
+    if (auto first = game().first(MainGameOp::heroId)) id = *first;
     auto size = yr::Director::getInstance().getVisibleSize();
-    requestCharactorLogin(id.value_or(Value()), static_cast<int>(size.width), static_cast<int>(size.height));
+    requestCharactorLogin(id, static_cast<int>(size.width), static_cast<int>(size.height));
 }
 
 void LoginManager::handleLogOut(bool fromSdk) {
