@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <set>
 
 #include "platform/engine/FileUtils.h"
@@ -21,18 +22,33 @@ std::string readFile(const fs::path& p) {
     return yr::FileUtils::getInstance().getStringFromFile(p.string()).value_or("");
 }
 
-// Every bare frame-name literal ("name.png", no folder) in the sources under the folders, with
+// A frame name as the code writes it: "name.png", no folder.
+bool isFrameName(std::string_view s) {
+    if (s.size() <= 4 || s.substr(s.size() - 4) != ".png") return false;
+    return std::all_of(s.begin(), s.end() - 4, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
+// Every frame-name literal (in double or single quotes) in the sources under the folders, with
 // the first file that names it.
 std::map<std::string, std::string> frameLiterals(const std::vector<fs::path>& roots) {
-    static const std::regex literal(R"re(["']([A-Za-z0-9_]+\.png)["'])re");
     static const std::set<std::string> exts = {".cpp", ".h", ".lua", ".json"};
     std::map<std::string, std::string> out;
     for (const auto& root : roots)
         for (const auto& e : fs::recursive_directory_iterator(root)) {
             if (!e.is_regular_file() || !exts.count(e.path().extension().string())) continue;
             std::string text = readFile(e.path());
-            for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
-                out.emplace((*it)[1].str(), fs::relative(e.path(), LOGIN_SOURCE_DIR).string());
+            for (size_t at = text.find_first_of("\"'"); at != std::string::npos;
+                 at = text.find_first_of("\"'", at + 1)) {
+                size_t end = text.find(text[at], at + 1);
+                if (end == std::string::npos) break;
+                std::string_view body(text.data() + at + 1, end - at - 1);
+                if (isFrameName(body)) {
+                    out.emplace(body, fs::relative(e.path(), LOGIN_SOURCE_DIR).string());
+                    at = end;
+                }
+            }
         }
     return out;
 }
