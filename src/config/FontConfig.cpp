@@ -149,7 +149,10 @@ const std::map<std::string, std::string, std::less<>> UIImage = {
     // ui_login_role: the role screens: the bottom strip under the roles and its corners.
     {"common_dibianjiao.png", "loginUi/ui_login/ui_login_role.plist"},
     {"role_di.png", "loginUi/ui_login/ui_login_role.plist"},
-    // ui_login_server: the waits for the server list and the connection: spinner, loading cover.
+    // ui_login_server: the server-list screens: the start button; the waits for the server list
+    // and the connection (spinner, loading cover).
+    {"common_btn_start1.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"common_btn_start2.png", "loginUi/ui_login/ui_login_server.plist"},
     {"login_loadSence_font.png", "loginUi/ui_login/ui_login_server.plist"},
     {"login_loadSence_point.png", "loginUi/ui_login/ui_login_server.plist"},
     {"login_loading.png", "loginUi/ui_login/ui_login_server.plist"},
