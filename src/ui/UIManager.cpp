@@ -44,7 +44,6 @@ Size visibleSize() {
 }
 
 constexpr const char* kPosLeft = "pos_left";
-constexpr const char* kLoginUISheet = "ui/login_ui.plist";
 constexpr int kAnimTag = 0x5E1;
 
 bool isPosLeft(const Value& v) {
@@ -108,9 +107,6 @@ void UIManager::initAll() {
     uiList.clear();
     uiInShow.clear();
     maxUILevel = 0;
-    // The login UI's own sheet (frames the image table does not list).
-    if (FileUtils::getInstance().isFileExist(kLoginUISheet))
-        SpriteFrameCache::getInstance().addSpriteFramesWithFile(kLoginUISheet);
 }
 
 TipsManager* UIManager::tipsManager() {
