@@ -19,12 +19,20 @@ std::string Value::toString() const {
             return buf;
         }
         case 4: return std::get<4>(v_);
-        default: {
+        case 5: {
             std::string out = "{";
             const auto& l = *std::get<5>(v_);
             for (size_t i = 0; i < l.size(); ++i) {
                 if (i) out += ", ";
                 out += l[i].toString();
+            }
+            return out + "}";
+        }
+        default: {
+            std::string out = "{";
+            for (const auto& [k, v] : *std::get<6>(v_)) {
+                if (out.size() > 1) out += ", ";
+                out += k + "=" + v.toString();
             }
             return out + "}";
         }
@@ -38,6 +46,7 @@ bool Value::operator==(const Value& o) const {
     }
     if (v_.index() != o.v_.index()) return false;
     if (isList()) return asList() == o.asList();
+    if (isTable()) return asTable() == o.asTable();
     return v_ == o.v_;
 }
 

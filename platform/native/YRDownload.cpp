@@ -13,7 +13,9 @@
 #include <deque>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogEscape.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/native/HttpTools.h"
 
 namespace yr {
 
@@ -189,16 +191,17 @@ int onProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
     return 0;
 }
 
-void setCommon(CURL* c, const std::string& url, long timeout) {
+void setCommon(CURL* c, const std::string& url, long timeout, const std::string& caFile) {
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, HttpTools::redirectProtocols(url));
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
     // A transfer stalled below 1 byte/s for 30 s is a network error, never a hang.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
@@ -237,11 +240,11 @@ void YRDownload::setConnectionTimeout(int seconds) { timeout_ = std::max(1, seco
 bool YRDownload::addPackageUrl(const std::string& url, const std::string& md5,
                                const std::string& name) {
     if (!isAllowedUrl(url)) {
-        log("download refused, not an http or https URL: " + urlForLog(url));
+        log("download refused, not an http or https URL: " + logEscape(urlForLog(url)));
         return false;
     }
     if (!isPlainFileName(name)) {
-        log("download refused, not a plain file name: " + name);
+        log("download refused, not a plain file name: " + logEscape(name));
         return false;
     }
     items_.push_back({url, lower(md5), name});
@@ -271,8 +274,8 @@ void YRDownload::startDownload() {
     items.swap(items_);
     running_ = true;
     worker_ = std::thread([this, items = std::move(items), dir = dir_, timeout = timeout_,
-                           shared = shared_]() mutable {
-        run(std::move(items), std::move(dir), timeout, std::move(shared));
+                           caFile = caFile_, shared = shared_]() mutable {
+        run(std::move(items), std::move(dir), timeout, std::move(caFile), std::move(shared));
         running_ = false;
     });
 }
@@ -281,7 +284,7 @@ void YRDownload::stopDownLoad() {
     if (shared_) shared_->cancel = true;
 }
 
-void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
+void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std::string caFile,
                      std::shared_ptr<Shared> shared) {
     auto post = [shared](int code, int64_t whole, std::string text, double real) {
         if (shared->cancel) return;
@@ -300,7 +303,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
     for (const auto& it : items) {
         if (shared->cancel) break;
         curl_easy_reset(c);
-        setCommon(c, it.url, timeout);
+        setCommon(c, it.url, timeout, caFile);
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(c, CURLOPT_TIMEOUT, timeout * 5);
         curl_off_t len = -1;
@@ -321,7 +324,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
         std::string part = finalPath + ".part";
         int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) {
-            log("download cannot create " + part + ": " + std::strerror(errno));
+            log("download cannot create " + logEscape(part) + ": " + std::strerror(errno));
             post(kOnError, kCreateFile, it.name, 0);
             curl_easy_cleanup(c);
             return;
@@ -345,7 +348,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
             }
         };
         curl_easy_reset(c);
-        setCommon(c, it.url, timeout);
+        setCommon(c, it.url, timeout, caFile);
         curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onWrite);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
@@ -360,7 +363,8 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
         ::close(fd);
         auto failWith = [&](int code, const std::string& why) {
             ::unlink(part.c_str());
-            log("download of " + it.name + " failed: " + why + " (" + urlForLog(it.url) + ")");
+            log("download of " + logEscape(it.name) + " failed: " + logEscape(why) + " (" +
+                logEscape(urlForLog(it.url)) + ")");
             post(kOnError, code, it.name, 0);
             curl_easy_cleanup(c);
         };
@@ -373,7 +377,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
             return;
         }
         if (rc == CURLE_UNSUPPORTED_PROTOCOL) {
-            failWith(kRefused, "redirect to a scheme other than http or https");
+            failWith(kRefused, "redirect to a refused scheme (https is never left for http)");
             return;
         }
         if (rc != CURLE_OK) {

@@ -46,7 +46,8 @@ private:
     Handler handler_;
 };
 
-// Downloads queued files over http/https on one worker thread. Each file is written as
+// Downloads queued files over http/https on one worker thread (an https URL follows https
+// redirects only). Each file is written as
 // "<name>.part", checked against its MD5, renamed to its name, then kOnSuccess; kOnAllFilesSize
 // comes before the first kOnProgress and kOnComplete once after the last file. A failed file
 // gives one kOnError and ends the download. Events reach the delegate through the main-thread
@@ -60,6 +61,9 @@ public:
 
     // Connection timeout in seconds.
     void setConnectionTimeout(int seconds);
+    // A PEM file of the CA certificates that TLS peers are verified against; empty (the
+    // default): the system's.
+    void setCaFile(const std::string& path) { caFile_ = path; }
     // Queues one file: its URL (http or https), the expected MD5 as hex text, and the plain file
     // name it is stored under. False (logged) when the URL or the name is refused.
     bool addPackageUrl(const std::string& url, const std::string& md5, const std::string& name);
@@ -84,11 +88,13 @@ private:
         std::string url, md5, name;
     };
     struct Shared;
-    void run(std::vector<Item> items, std::string dir, long timeout, std::shared_ptr<Shared> shared);
+    void run(std::vector<Item> items, std::string dir, long timeout, std::string caFile,
+             std::shared_ptr<Shared> shared);
 
     std::vector<Item> items_;
     std::string dir_;
     long timeout_ = 10;
+    std::string caFile_;
     std::shared_ptr<Shared> shared_;
     std::shared_ptr<YRDownloadDelegate> pendingDelegate_;
     std::thread worker_;

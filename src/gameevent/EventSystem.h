@@ -47,7 +47,7 @@ class EventSystem {
 public:
     // Missing name: logs "Try to bind to a nil event_name" and returns no handle.
     std::optional<EventHandle> Bind(const EventName& eventName, EventFunc fn);
-    // Missing handle or a handle without a name: logs "Try to unbind a nil event_name".
+    // Missing handle: logs "Try to unbind a nil event_name". The name "" unbinds like any other.
     void UnBind(const std::optional<EventHandle>& handle);
     // Missing name raises GameError "Try to call EventSystem:Fire() with a nil event_name".
     // An error inside a bound function ends the firing and reaches the caller.

@@ -22,13 +22,28 @@ namespace {
 using json = nlohmann::json;
 using yr::Value;
 
+// A JSON value as given: lists and objects keep their members.
 Value jsonValue(const json& j) {
     if (j.is_string()) return Value(j.get<std::string>());
+    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX)) return Value(j.get<double>());
     if (j.is_number_integer()) return Value(static_cast<long long>(j.get<int64_t>()));
     if (j.is_number()) return Value(j.get<double>());
     if (j.is_boolean()) return Value(j.get<bool>());
+    if (j.is_array()) {
+        Value::List list;
+        list.reserve(j.size());
+        for (const auto& m : j) list.push_back(jsonValue(m));
+        return Value(std::move(list));
+    }
+    if (j.is_object()) {
+        Value::Table table;
+        for (const auto& [k, m] : j.items()) table.insert_or_assign(k, jsonValue(m));
+        return Value(std::move(table));
+    }
     return Value();
 }
+// A text for a player: a missing value is "", never "nil".
+std::string shown(const Value& v) { return v.isNil() ? std::string() : v.toString(); }
 Value member(const json& o, const char* k) { return o.contains(k) ? jsonValue(o[k]) : Value(); }
 double numeric(const Value& v) {
     if (v.isNumber()) return v.asReal();
@@ -165,6 +180,7 @@ void NotifyManager::handleNotifyUrlList(int status, const std::string& body) {
     if (status != 200) return;
     auto j = json::parse(body, nullptr, false);
     if (j.is_discarded() || !(j.is_array() || j.is_object())) return;
+    int dropped = 0;
     for (const auto& e : j) {
         if (!e.is_object()) continue;
         NotifyObj probe;
@@ -173,6 +189,10 @@ void NotifyManager::handleNotifyUrlList(int status, const std::string& body) {
         if (!checkIsValidNotify(probe)) continue;
         Value type = member(e, "noticeType");
         if (type == Value(NotifyType::MainTainNotify) && !getNeedShowMaintainView()) continue;
+        if (tatleNotify >= kMaxNotices) {
+            ++dropped;
+            continue;
+        }
         auto n = std::make_shared<NotifyObj>(probe);
         n->setId(member(e, "id"));
         n->setType(type);
@@ -180,6 +200,9 @@ void NotifyManager::handleNotifyUrlList(int status, const std::string& body) {
         ++tatleNotify;
         requireNofifyContentById(n->getId());
     }
+    if (dropped)
+        yr::log("NotifyManager: " + std::to_string(dropped) + " notices over the cap of " +
+                std::to_string(kMaxNotices) + " dropped");
 }
 
 void NotifyManager::requireNofifyContentById(const Value& id) {
@@ -219,8 +242,8 @@ void NotifyManager::handleNotifyContents(int status, const std::string& body) {
 
 std::string NotifyManager::getMaintainNotifyMsg(const NotifyObj& n) const {
     const auto& w = Config::LoginWords;
-    return std::string(w[15002]) + n.title.toString() + "\n" + std::string(w[15003]) + n.name.toString() + "\n" +
-           std::string(w[15004]) + "\n" + n.content.toString();
+    return std::string(w[15002]) + shown(n.title) + "\n" + std::string(w[15003]) + shown(n.name) + "\n" +
+           std::string(w[15004]) + "\n" + shown(n.content);
 }
 
 void NotifyManager::showMaintainNotifyView(const NotifyObj& n) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Value.h"
+#include "src/common/BaseObj.h"
 
 // The notice types (texts).
 namespace NotifyType {
@@ -17,9 +18,10 @@ inline constexpr const char* LoginNotify = "4";
 }  // namespace NotifyType
 
 // One notice: times in milliseconds since the epoch, texts decoded from the content reply.
-class NotifyObj {
+// Its id is its own (a missing id is ignored), not the base's.
+class NotifyObj : public BaseObj {
 public:
-    void setId(const yr::Value& v) { if (!v.isNil()) id = v; }
+    void setId(const yr::Value& v) override { if (!v.isNil()) id = v; }
     const yr::Value& getId() const { return id; }
     void setStartTime(const yr::Value& v) { if (!v.isNil()) beginTime = v; }
     const yr::Value& getStartTime() const { return beginTime; }
@@ -48,6 +50,9 @@ public:
 class NotifyManager {
 public:
     using NotifyPtr = std::shared_ptr<NotifyObj>;
+    // The most notices taken from one list reply (each costs a content request); the rest are
+    // dropped with a log line.
+    static constexpr int kMaxNotices = 50;
     struct Services {
         std::function<void(const std::string& url, const std::string& tag)> post;
         std::function<std::string()> noticeListUrl;  // "" when the list had none
@@ -71,7 +76,8 @@ public:
     void showMaintainNotifyView(const NotifyObj& n);
     NotifyPtr getNotifyById(const yr::Value& id) const;
     std::vector<NotifyPtr> getSortByStartTimeNotifyList() const;
-    const std::vector<NotifyPtr>& getSequenceNotifyList() const { return notifyList; }
+    // A new list of the held notices in list order.
+    std::vector<NotifyPtr> getSequenceNotifyList() const { return notifyList; }
 
     // "+" is a space, "%hh" (either case) the byte; other "%" stay. Invalid UTF-8 afterwards
     // is replaced by U+FFFD, so labels get valid text.

@@ -50,6 +50,20 @@ TEST_F(EventSystemTest, HandlesCountUpAndUnbindNeedsTheGenuineHandle) {
     EXPECT_EQ(calls, 1);
 }
 
+// "" is a name, not a missing one: what binds to it unbinds from it.
+TEST_F(EventSystemTest, TheEmptyNameBindsAndUnbinds) {
+    yr::LogCapture log;
+    int calls = 0;
+    auto h = es().Bind("", [&](const yr::ValueList&) { ++calls; });
+    ASSERT_TRUE(h);
+    es().Fire("");
+    es().UnBind(h);
+    es().Fire("");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(es().boundCount(""), 0u);
+    EXPECT_FALSE(log.contains("Try to unbind a nil event_name"));
+}
+
 TEST_F(EventSystemTest, MissingNamesAndHandles) {
     yr::LogCapture log;
     int calls = 0;
