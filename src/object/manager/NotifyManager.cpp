@@ -255,7 +255,7 @@ NotifyManager::NotifyPtr NotifyManager::getNotifyById(const Value& id) const {
     double want = numeric(id);
     if (id.isNil() || want < 0) return nullptr;
     for (const auto& n : notifyList)
-        if (numeric(n->id) == want) return n;
+        if (numeric(n->getId()) == want) return n;
     return nullptr;
 }
 

@@ -18,11 +18,10 @@ inline constexpr const char* LoginNotify = "4";
 }  // namespace NotifyType
 
 // One notice: times in milliseconds since the epoch, texts decoded from the content reply.
-// Its id is its own (a missing id is ignored), not the base's.
+// Its setId ignores a missing id.
 class NotifyObj : public BaseObj {
 public:
-    void setId(const yr::Value& v) override { if (!v.isNil()) id = v; }
-    const yr::Value& getId() const { return id; }
+    void setId(const yr::Value& v) override { if (!v.isNil()) BaseObj::setId(v); }
     void setStartTime(const yr::Value& v) { if (!v.isNil()) beginTime = v; }
     const yr::Value& getStartTime() const { return beginTime; }
     void setEndTime(const yr::Value& v) { if (!v.isNil()) endTime = v; }
@@ -40,7 +39,7 @@ public:
     void setIsValid(bool v) { bValid = v; }
     bool getIsValid() const { return bValid; }
 
-    yr::Value id, beginTime, endTime, notifyType, title, name, content, version;
+    yr::Value beginTime, endTime, notifyType, title, name, content, version;
     bool bValid = false;
 };
 

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "platform/engine/Log.h"
@@ -187,6 +189,57 @@ TEST(ServerMgr, ReplyValuesVersionsAndAddresses) {
     EXPECT_FALSE(log.contains("passwd"));
     ASSERT_TRUE(f.mgr.parseData(reply("", R"(,"sdkVersion":"v2")")));
     EXPECT_FALSE(f.mgr.getSDKVersion());
+}
+
+// A server's property table is its entry as the reply gave it: lists, objects and keys that
+// no getter reads included, and the getters read that same table.
+TEST(ServerMgr, EntriesKeepEveryValueAsGivenInTheirPropertyTable) {
+    Fixture f;
+    ASSERT_TRUE(f.mgr.parseData(reply(
+        R"({"id":1,"orders":2,"startTime":[2026,1,"1"],"extra":{"a":[1,"b"],"n":null},"on":true},)"
+        R"({"id":2,"orders":1,"startTime":{"day":"mon"},"name":null})")));
+    auto one = f.mgr.getServerById("1");
+    auto two = f.mgr.getServerById("2");
+    ASSERT_TRUE(one && two);
+    using yr::Value;
+    EXPECT_EQ(one->getStartTime(), Value(Value::List{2026, 1, "1"}));
+    EXPECT_EQ(two->getStartTime(), Value(Value::Table{{"day", "mon"}}));
+    const Value extra(Value::Table{{"a", Value(Value::List{1, "b"})}, {"n", Value()}});
+    EXPECT_EQ(one->getProperty("extra"), extra);
+    EXPECT_EQ(one->getProperty("on"), Value(true));
+    EXPECT_TRUE(one->getProperty("missing").isNil());
+    const auto& table = *one->getPT();
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : table) keys.push_back(k);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"extra", "id", "on", "orders", "showOrders", "startTime"}));
+    EXPECT_FALSE(two->getPT()->count("name"));  // null: absent, like a missing key
+    one->setProperty("state", 2);
+    EXPECT_EQ(one->getServerState(), Value(2));
+    EXPECT_EQ(f.mgr.getCanUseServer(), one);
+}
+
+// SDK versions beyond what a number can hold: no number for NaN and infinities, and a huge
+// one reads as a saturated whole number (the client update check narrows it).
+TEST(ServerMgr, SdkVersionsOutsideTheNumberRange) {
+    const struct {
+        const char* json;
+        std::optional<double> want;
+    } cases[] = {
+        {R"("nan")", std::nullopt}, {R"("inf")", std::nullopt},   {R"("-infinity")", std::nullopt},
+        {R"("1e999")", std::nullopt}, {"1e300", 1e300},            {R"(" -1e300 ")", -1e300},
+        {"9223372036854775808", 9223372036854775808.0},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        ASSERT_TRUE(f.mgr.parseData(reply("", std::string(R"(,"sdkVersion":)") + c.json))) << c.json;
+        EXPECT_EQ(f.mgr.getSDKVersion(), c.want) << c.json;
+        if (c.want) {
+            EXPECT_EQ(yr::Value(*c.want).asInt(),
+                      *c.want > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min())
+                << c.json;
+        }
+    }
 }
 
 TEST(ServerMgr, RecentServersNewestFirstAtMostFour) {
