@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "VdxTestSupport.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "tests/platform/native/TestTls.h"
 
 namespace {
 
@@ -49,6 +51,10 @@ public:
         srv_.Get("/to-a", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/a.vdx");
         });
+        srv_.Get("/plain.vdx", [this](const httplib::Request&, httplib::Response& res) {
+            ++plainHits;
+            res.set_content("plain", "application/octet-stream");
+        });
         srv_.Get("/held.vdx", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(1 << 20, "application/octet-stream",
                                      [this](size_t, size_t, httplib::DataSink& sink) {
@@ -77,6 +83,7 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     const std::string& file(const std::string& path) { return files_[path]; }
+    std::atomic<int> plainHits{0};
 
 private:
     httplib::Server srv_;
@@ -185,6 +192,60 @@ TEST_F(DownloadTest, FailuresGiveOneErrorAndLeaveNoFileUnderTheName) {
         EXPECT_FALSE(fs::exists(c.dir + "/x.vdx.part")) << c.what;
         EXPECT_FALSE(logs.contains("secret")) << c.what;
     }
+}
+
+// An https download is never redirected to plain http (neither its size request nor the file).
+TEST_F(DownloadTest, HttpsDownloadsFollowHttpsRedirectsOnly) {
+    testtls::SelfSigned ca;
+    httplib::SSLServer tls(ca.cert(), ca.key());
+    ASSERT_TRUE(tls.is_valid());
+    const std::string body = "secure";
+    const std::string plain = server.url("/plain.vdx");
+    tls.Get("/s.vdx", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "application/octet-stream");
+    });
+    tls.Get("/to-https", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/s.vdx"); });
+    tls.Get("/to-http", [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
+    int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread tlsThread([&] { tls.listen_after_bind(); });
+    while (!tls.is_running()) std::this_thread::yield();
+    const std::string base = "https://127.0.0.1:" + std::to_string(port);
+    const struct {
+        std::string path;
+        std::vector<int> codes;
+    } cases[] = {
+        {"/to-https", {yr::kOnAllFilesSize, yr::kOnFilesize, yr::kOnSuccess, yr::kOnComplete}},
+        {"/to-http", {yr::kOnAllFilesSize, yr::kOnFilesize, yr::kOnError}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Event> ev;
+        auto d = make(ev);
+        d->setCaFile(ca.pemFile());
+        ASSERT_TRUE(d->addPackageUrl(base + c.path, md5Hex(body), "s.vdx"));
+        d->startDownload();
+        finish(*d);
+        EXPECT_EQ(codes(ev), c.codes) << c.path;
+        if (c.codes.back() == yr::kOnError) {
+            EXPECT_EQ(ev.back().whole, yr::kRefused) << c.path;
+        }
+    }
+    tls.stop();
+    tlsThread.join();
+    EXPECT_EQ(readFileBytes(f.path("s.vdx")), body);
+    EXPECT_EQ(server.plainHits, 0);
+}
+
+// Server-supplied names and addresses reach the log escaped, one line each.
+TEST_F(DownloadTest, RefusedServerTextsAreLoggedEscaped) {
+    yr::LogCapture logs;
+    auto d = YRDownload::create();
+    EXPECT_FALSE(d->addPackageUrl("http://127.0.0.1/x.vdx", "00", "a/b\n[download] forged"));
+    EXPECT_FALSE(d->addPackageUrl("ftp://h/\r\x1b[2J", "00", "x.vdx"));
+    for (const auto& line : logs.lines()) {
+        EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(logs.contains("not a plain file name: a/b\\n[download] forged"));
+    EXPECT_TRUE(logs.contains("not an http or https URL: ftp://h/\\r\\x1B[2J"));
 }
 
 TEST_F(DownloadTest, RefusesUrlsAndNamesThatAreNotPlain) {
