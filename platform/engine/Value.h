@@ -13,7 +13,7 @@ namespace yr {
 // A small dynamic value: what event arguments and script calls carry (nil, bool, integer,
 // real, text, list, keyed table).
 class Value {
-public:
+  public:
     using List = std::vector<Value>;
     using Table = std::map<std::string, Value, std::less<>>;
     Value() = default;
@@ -43,9 +43,7 @@ public:
     bool isTable() const { return v_.index() == 6; }
 
     // Lenient readers: a value of another kind gives the fallback.
-    bool asBool(bool fallback = false) const {
-        return isBool() ? std::get<1>(v_) : fallback;
-    }
+    bool asBool(bool fallback = false) const { return isBool() ? std::get<1>(v_) : fallback; }
     // A real is cut toward zero and saturates at the int64 range; NaN gives the fallback.
     int64_t asInt(int64_t fallback = 0) const {
         if (isInt()) return std::get<2>(v_);
@@ -86,7 +84,7 @@ public:
         return static_cast<int64_t>(d);
     }
 
-private:
+  private:
     std::variant<std::monostate, bool, int64_t, double, std::string, std::shared_ptr<List>,
                  std::shared_ptr<Table>>
         v_;

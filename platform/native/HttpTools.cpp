@@ -129,8 +129,8 @@ void HttpTools::Worker::finish(Request& r, CURLcode result) {
                           ? "reply over " + std::to_string(r.settings.maxBodyBytes) + " bytes"
                       : r.error[0] ? std::string(r.error)
                                    : std::string(curl_easy_strerror(result));
-    yr::log("HttpTools: tag=" + yr::logEscape(r.tag) +
-            " url=" + yr::logEscape(loggableUrl(r.url)) + " failed: " + yr::logEscape(why));
+    yr::log("HttpTools: tag=" + yr::logEscape(r.tag) + " url=" + yr::logEscape(loggableUrl(r.url)) +
+            " failed: " + yr::logEscape(why));
     r.body.clear();
     post(kNoReply, r);
 }
@@ -187,7 +187,9 @@ HttpTools* HttpTools::getInstance() {
     return slot.get();
 }
 
-void HttpTools::destroyInstance() { instanceSlot().reset(); }
+void HttpTools::destroyInstance() {
+    instanceSlot().reset();
+}
 
 HttpTools::HttpTools() {
     // The timeouts of the build configuration (its defaults when none was loaded).
@@ -211,14 +213,18 @@ HttpTools::HttpTools() {
     });
 }
 
-HttpTools::~HttpTools() { worker_.reset(); }
+HttpTools::~HttpTools() {
+    worker_.reset();
+}
 
 void HttpTools::deliver(int status, const std::string& tag, const std::string& body) {
     ReplyCallback cb = callback_;
     if (cb) cb(status, tag, body);
 }
 
-void HttpTools::setReplyCallback(ReplyCallback cb) { callback_ = std::move(cb); }
+void HttpTools::setReplyCallback(ReplyCallback cb) {
+    callback_ = std::move(cb);
+}
 
 void HttpTools::send(const std::string& url, int method, const std::string& tag,
                      const char* userData, size_t length) {

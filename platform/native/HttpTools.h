@@ -15,7 +15,7 @@ enum HttpMethod { kTypeGet = 0, kTypePost = 1 };
 // Only http and https; TLS peers are verified. A request made over https follows https
 // redirects only; one made over http follows http and https.
 class HttpTools {
-public:
+  public:
     // status: the HTTP status of the reply (200 success, anything else failure), or 0 when no
     // usable reply came (refused scheme, transport failure, timeout, reply over the body cap);
     // then body is empty. tag: the text given to send, unchanged.
@@ -68,11 +68,11 @@ public:
     HttpTools(const HttpTools&) = delete;
     HttpTools& operator=(const HttpTools&) = delete;
 
-private:
+  private:
     struct Worker;
     HttpTools();
-    void submit(const std::string& url, int method, const std::string& tag,
-                const char* userData, size_t length, ReplyCallback onReply);
+    void submit(const std::string& url, int method, const std::string& tag, const char* userData,
+                size_t length, ReplyCallback onReply);
     void deliver(int status, const std::string& tag, const std::string& body);
 
     ReplyCallback callback_;

@@ -31,7 +31,9 @@ using Clock = std::chrono::steady_clock;
 struct CurlInit {
     CurlInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
-void ensureCurl() { static CurlInit once; }
+void ensureCurl() {
+    static CurlInit once;
+}
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -42,16 +44,17 @@ std::string lower(std::string s) {
 // hashing and writing overlap. Write-back of the file starts as it grows, so the final fsync has
 // little left to do.
 class FileSink {
-public:
+  public:
     explicit FileSink(int fd) : fd_(fd), md_(EVP_MD_CTX_new()) {
         EVP_DigestInit_ex(md_, EVP_md5(), nullptr);
-        hasher_ = std::thread([this] { consume(hashQ_, [this](const std::string& b) {
-            EVP_DigestUpdate(md_, b.data(), b.size());
-            return true;
-        }); });
-        writer_ = std::thread([this] { consume(writeQ_, [this](const std::string& b) {
-            return writeBlock(b);
-        }); });
+        hasher_ = std::thread([this] {
+            consume(hashQ_, [this](const std::string& b) {
+                EVP_DigestUpdate(md_, b.data(), b.size());
+                return true;
+            });
+        });
+        writer_ = std::thread(
+            [this] { consume(writeQ_, [this](const std::string& b) { return writeBlock(b); }); });
     }
     ~FileSink() {
         finish();
@@ -103,7 +106,7 @@ public:
         return out;
     }
 
-private:
+  private:
     using Block = std::shared_ptr<const std::string>;
     static constexpr size_t kBlock = 1 << 20;
     static constexpr size_t kMaxQueued = 16;
@@ -233,9 +236,13 @@ bool YRDownload::isPlainFileName(const std::string& name) {
            name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-std::string YRDownload::urlForLog(const std::string& url) { return url.substr(0, url.find('?')); }
+std::string YRDownload::urlForLog(const std::string& url) {
+    return url.substr(0, url.find('?'));
+}
 
-void YRDownload::setConnectionTimeout(int seconds) { timeout_ = std::max(1, seconds); }
+void YRDownload::setConnectionTimeout(int seconds) {
+    timeout_ = std::max(1, seconds);
+}
 
 bool YRDownload::addPackageUrl(const std::string& url, const std::string& md5,
                                const std::string& name) {

@@ -33,8 +33,9 @@ enum DownloadError : int {
 // The download delegate: made by the caller, given a handler, owned by the downloader once set.
 // The handler gets (event code, whole value, text value, real value) on the main thread.
 class YRDownloadDelegate {
-public:
-    using Handler = std::function<void(int code, int64_t whole, const std::string& text, double real)>;
+  public:
+    using Handler =
+        std::function<void(int code, int64_t whole, const std::string& text, double real)>;
     YRDownloadDelegate() = default;
     explicit YRDownloadDelegate(Handler h) : handler_(std::move(h)) {}
     void setHandler(Handler h) { handler_ = std::move(h); }
@@ -42,7 +43,7 @@ public:
         if (handler_) handler_(code, whole, text, real);
     }
 
-private:
+  private:
     Handler handler_;
 };
 
@@ -53,7 +54,7 @@ private:
 // gives one kOnError and ends the download. Events reach the delegate through the main-thread
 // queue; after stopDownLoad none of this download's events is delivered.
 class YRDownload {
-public:
+  public:
     static std::unique_ptr<YRDownload> create();
     ~YRDownload();
     YRDownload(const YRDownload&) = delete;
@@ -82,7 +83,7 @@ public:
     // The URL up to its first "?" (for logs).
     static std::string urlForLog(const std::string& url);
 
-private:
+  private:
     YRDownload() = default;
     struct Item {
         std::string url, md5, name;

@@ -44,7 +44,8 @@ HttpHandler::Route* HttpHandler::find(std::string_view tag) {
 
 void HttpHandler::setRoute(std::string_view tag, Handler handler) {
     auto& table = routes();
-    auto it = std::find_if(table.begin(), table.end(), [&](const Route& r) { return r.tag == tag; });
+    auto it =
+        std::find_if(table.begin(), table.end(), [&](const Route& r) { return r.tag == tag; });
     if (it == table.end()) {
         if (handler) table.push_back({std::string(tag), std::move(handler), false, true});
     } else if (!handler && it->added) {
@@ -54,7 +55,9 @@ void HttpHandler::setRoute(std::string_view tag, Handler handler) {
     }
 }
 
-size_t HttpHandler::routeCount() { return routes().size(); }
+size_t HttpHandler::routeCount() {
+    return routes().size();
+}
 
 void HttpHandler::clearRoutes() {
     auto& table = routes();

@@ -37,7 +37,7 @@ inline constexpr const char* kNoTag = "noTag";
 // is logged and dropped, any other tag only logged. The dispatcher reads neither status nor
 // body. It binds no game message.
 class HttpHandler : public ActionEventHandler {
-public:
+  public:
     using Handler =
         std::function<void(int status, const std::string& tag, const std::string& body)>;
 
@@ -63,11 +63,11 @@ public:
     // Tests: every tag back to no handler.
     static void clearRoutes();
 
-private:
+  private:
     struct Route {
         std::string tag;
-        Handler handler;  // empty: the owner has not registered yet
-        bool silent;      // replies nobody reads (no handler is expected)
+        Handler handler;     // empty: the owner has not registered yet
+        bool silent;         // replies nobody reads (no handler is expected)
         bool added = false;  // an owner's own tag, not one of the fixed ones
     };
     static std::vector<Route>& routes();

@@ -20,21 +20,37 @@ inline constexpr const char* LoginNotify = "4";
 // One notice: times in milliseconds since the epoch, texts decoded from the content reply.
 // Its setId ignores a missing id.
 class NotifyObj : public BaseObj {
-public:
-    void setId(const yr::Value& v) override { if (!v.isNil()) BaseObj::setId(v); }
-    void setStartTime(const yr::Value& v) { if (!v.isNil()) beginTime = v; }
+  public:
+    void setId(const yr::Value& v) override {
+        if (!v.isNil()) BaseObj::setId(v);
+    }
+    void setStartTime(const yr::Value& v) {
+        if (!v.isNil()) beginTime = v;
+    }
     const yr::Value& getStartTime() const { return beginTime; }
-    void setEndTime(const yr::Value& v) { if (!v.isNil()) endTime = v; }
+    void setEndTime(const yr::Value& v) {
+        if (!v.isNil()) endTime = v;
+    }
     const yr::Value& getEndTime() const { return endTime; }
-    void setType(const yr::Value& v) { if (!v.isNil()) notifyType = v; }
+    void setType(const yr::Value& v) {
+        if (!v.isNil()) notifyType = v;
+    }
     const yr::Value& getType() const { return notifyType; }
-    void setNotifyTitle(const yr::Value& v) { if (!v.isNil()) title = v; }
+    void setNotifyTitle(const yr::Value& v) {
+        if (!v.isNil()) title = v;
+    }
     const yr::Value& getNotifyTitle() const { return title; }
-    void setNotifyName(const yr::Value& v) { if (!v.isNil()) name = v; }
+    void setNotifyName(const yr::Value& v) {
+        if (!v.isNil()) name = v;
+    }
     const yr::Value& getNotifyName() const { return name; }
-    void setNotifyContent(const yr::Value& v) { if (!v.isNil()) content = v; }
+    void setNotifyContent(const yr::Value& v) {
+        if (!v.isNil()) content = v;
+    }
     const yr::Value& getNotifyContent() const { return content; }
-    void setNotifyVersion(const yr::Value& v) { if (!v.isNil()) version = v; }
+    void setNotifyVersion(const yr::Value& v) {
+        if (!v.isNil()) version = v;
+    }
     const yr::Value& getNotifyVersion() const { return version; }
     void setIsValid(bool v) { bValid = v; }
     bool getIsValid() const { return bValid; }
@@ -47,7 +63,7 @@ public:
 // maintenance box for each maintenance notice of a server in maintenance. Each server choice is
 // a cycle of its own: replies of an earlier cycle are dropped.
 class NotifyManager {
-public:
+  public:
     using NotifyPtr = std::shared_ptr<NotifyObj>;
     // The most notices taken from one list reply (each costs a content request); the rest are
     // dropped with a log line.
@@ -106,7 +122,7 @@ public:
     bool isFirstLogin = false, isFirstShow = false;
     int tatleNotify = 0, haveReceive = 0;
 
-private:
+  private:
     void removeValidNotifys();
     bool needShow();
     void route(bool on);

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string text(const yr::Value& v) { return v.isNil() ? std::string() : v.toString(); }
+std::string text(const yr::Value& v) {
+    return v.isNil() ? std::string() : v.toString();
+}
 
 // Maintenance: state -1, 0 or 1 (numbers only).
 bool inMaintenance(const yr::Value& state) {
@@ -146,7 +148,8 @@ void ServerMgr::removeEntry(const char* key, const std::string& entry) {
     store(key, old, text);
 }
 
-void ServerMgr::saveLastTimeServer(const yr::Value& ip, const yr::Value& port, const yr::Value& id) {
+void ServerMgr::saveLastTimeServer(const yr::Value& ip, const yr::Value& port,
+                                   const yr::Value& id) {
     putFirst(Config::UserDefaultKey::Recent_Server, "ip=" + text(ip) + ",port=" + text(port));
     putFirst(Config::UserDefaultKey::Recent_Id, "serverid=" + text(id));
 }

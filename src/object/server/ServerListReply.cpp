@@ -16,16 +16,20 @@ using simdjson::dom::element_type;
 // A JSON value as given: lists and objects keep their members.
 yr::Value toValue(const element& e) {
     switch (e.type()) {
-        case element_type::INT64: return yr::Value(static_cast<long long>(int64_t(e)));
+        case element_type::INT64:
+            return yr::Value(static_cast<long long>(int64_t(e)));
         case element_type::UINT64: {
             uint64_t u = e;
             if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
                 return yr::Value(static_cast<long long>(u));
             return yr::Value(static_cast<double>(u));
         }
-        case element_type::DOUBLE: return yr::Value(double(e));
-        case element_type::STRING: return yr::Value(std::string_view(e));
-        case element_type::BOOL: return yr::Value(bool(e));
+        case element_type::DOUBLE:
+            return yr::Value(double(e));
+        case element_type::STRING:
+            return yr::Value(std::string_view(e));
+        case element_type::BOOL:
+            return yr::Value(bool(e));
         case element_type::ARRAY: {
             yr::Value::List list;
             for (element m : simdjson::dom::array(e)) list.push_back(toValue(m));
@@ -37,7 +41,8 @@ yr::Value toValue(const element& e) {
                 table.insert_or_assign(std::string(field.key), toValue(field.value));
             return yr::Value(std::move(table));
         }
-        default: return yr::Value();
+        default:
+            return yr::Value();
     }
 }
 
@@ -64,8 +69,10 @@ std::shared_ptr<PropertyTable> readEntry(const simdjson::dom::object& obj) {
     for (auto field : obj) {
         std::string_view k = field.key;
         yr::Value v = isEntryUrlKey(k) ? urlValue(field.value, k) : toValue(field.value);
-        if (v.isNil()) table->erase(std::string(k));
-        else table->insert_or_assign(std::string(k), std::move(v));
+        if (v.isNil())
+            table->erase(std::string(k));
+        else
+            table->insert_or_assign(std::string(k), std::move(v));
     }
     return table;
 }
@@ -79,10 +86,14 @@ bool isNumberZero(const simdjson::dom::object& obj) {
     element st;
     if (!member(obj, "state", st)) return false;
     switch (st.type()) {
-        case element_type::INT64: return int64_t(st) == 0;
-        case element_type::UINT64: return uint64_t(st) == 0;
-        case element_type::DOUBLE: return double(st) == 0;
-        default: return false;
+        case element_type::INT64:
+            return int64_t(st) == 0;
+        case element_type::UINT64:
+            return uint64_t(st) == 0;
+        case element_type::DOUBLE:
+            return double(st) == 0;
+        default:
+            return false;
     }
 }
 
@@ -91,10 +102,14 @@ std::optional<double> ordersOf(const simdjson::dom::object& obj) {
     element o;
     if (!member(obj, "orders", o)) return std::nullopt;
     switch (o.type()) {
-        case element_type::INT64: return static_cast<double>(int64_t(o));
-        case element_type::UINT64: return static_cast<double>(uint64_t(o));
-        case element_type::DOUBLE: return double(o);
-        default: return std::nullopt;
+        case element_type::INT64:
+            return static_cast<double>(int64_t(o));
+        case element_type::UINT64:
+            return static_cast<double>(uint64_t(o));
+        case element_type::DOUBLE:
+            return double(o);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -124,8 +139,8 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
     if (!body.empty()) std::memcpy(impl_->buffer.data(), body.data(), body.size());
     element root;
     if (auto err = impl_->parser.parse(impl_->buffer.data(), body.size(), false).get(root))
-        return {std::nullopt, std::string("server list does not decode: ") +
-                                  simdjson::error_message(err)};
+        return {std::nullopt,
+                std::string("server list does not decode: ") + simdjson::error_message(err)};
     simdjson::dom::object top;
     if (root.get(top)) return {std::nullopt, "server list is no object"};
 
@@ -135,17 +150,28 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
     for (auto field : top) {
         std::string_view k = field.key;
         const element& v = field.value;
-        if (k == "serversList") list = v, haveList = true;
-        else if (k == "resourceCheckUrl") reply.resourceCheckUrl = urlValue(v, k);
-        else if (k == "rechargeChannelUrl") reply.rechargeChannelUrl = urlValue(v, k);
-        else if (k == "gameNoticeUrl") reply.gameNoticeUrl = urlValue(v, k);
-        else if (k == "gameNoticeListUrl") reply.gameNoticeListUrl = urlValue(v, k);
-        else if (k == "servicesUrl") reply.servicesUrl = urlValue(v, k);
-        else if (k == "testVersion") reply.testVersion = toValue(v);
-        else if (k == "backupStaticServerAddr") reply.testStaticUrl = urlValue(v, k);
-        else if (k == "sdkVersion") reply.sdkVersion = toValue(v);
-        else if (k == "iosSdkVersion") reply.iosSdkVersion = toValue(v);
-        else if (k == "groupId") reply.groupId = toValue(v);
+        if (k == "serversList")
+            list = v, haveList = true;
+        else if (k == "resourceCheckUrl")
+            reply.resourceCheckUrl = urlValue(v, k);
+        else if (k == "rechargeChannelUrl")
+            reply.rechargeChannelUrl = urlValue(v, k);
+        else if (k == "gameNoticeUrl")
+            reply.gameNoticeUrl = urlValue(v, k);
+        else if (k == "gameNoticeListUrl")
+            reply.gameNoticeListUrl = urlValue(v, k);
+        else if (k == "servicesUrl")
+            reply.servicesUrl = urlValue(v, k);
+        else if (k == "testVersion")
+            reply.testVersion = toValue(v);
+        else if (k == "backupStaticServerAddr")
+            reply.testStaticUrl = urlValue(v, k);
+        else if (k == "sdkVersion")
+            reply.sdkVersion = toValue(v);
+        else if (k == "iosSdkVersion")
+            reply.iosSdkVersion = toValue(v);
+        else if (k == "groupId")
+            reply.groupId = toValue(v);
     }
     if (!haveList || (!list.is_array() && !list.is_object()))
         return {std::nullopt, "server list has no serversList array or object"};

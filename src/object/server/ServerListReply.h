@@ -27,7 +27,7 @@ struct ServerListParse {
 
 // Decodes server-list replies. Keeps its decoding buffers between calls.
 class ServerListParser {
-public:
+  public:
     ServerListParser();
     ~ServerListParser();
     ServerListParser(const ServerListParser&) = delete;
@@ -40,7 +40,7 @@ public:
     // values as given (lists and objects included), its addresses only when they are http(s).
     ServerListParse parse(std::string_view body, bool whitelist);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

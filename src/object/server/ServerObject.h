@@ -12,7 +12,7 @@
 // state given as the text "0" stays a text), except the four client versions ("0.0.0.0") and
 // getServerBNewServer (false).
 class ServerObject : public BaseObj {
-public:
+  public:
     ServerObject() = default;
     explicit ServerObject(std::shared_ptr<PropertyTable> entry) { setPT(std::move(entry)); }
 
@@ -50,7 +50,7 @@ public:
     // Recommended: isRecommend is the number 1 (the text "1" is not).
     bool isRecommended() const { return numberIs("isRecommend", 1); }
 
-private:
+  private:
     yr::Value versionOr(std::string_view key) const {
         const yr::Value& v = value(key);
         return v.isNil() ? yr::Value("0.0.0.0") : v;

@@ -38,7 +38,8 @@ TEST(Value, TablesKeepTheirKeysAndCompareByContent) {
     EXPECT_FALSE(t.isList());
     EXPECT_EQ(t.asTable().at("b").asList().at(0).asString(), "x");
     EXPECT_EQ(t.toString(), "{a=1, b={x, 2.5}}");
-    EXPECT_EQ(t, Value(Value::Table{{"a", 1.0}, {"b", Value(Value::List{Value("x"), Value(2.5)})}}));
+    EXPECT_EQ(t,
+              Value(Value::Table{{"a", 1.0}, {"b", Value(Value::List{Value("x"), Value(2.5)})}}));
     EXPECT_FALSE(t == Value(Value::Table{{"a", 1}}));
     EXPECT_FALSE(Value(Value::Table{}) == Value(Value::List{}));
     EXPECT_TRUE(Value(1).asTable().empty());

@@ -34,7 +34,7 @@ struct Reply {
 };
 
 class HttpToolsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         srv.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello", "text/plain");
@@ -70,9 +70,8 @@ protected:
                 return true;
             });
         });
-        srv.Get("/to-ok", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/ok");
-        });
+        srv.Get("/to-ok",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
         srv.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1/x");
         });
@@ -165,19 +164,18 @@ TEST_F(HttpToolsTest, PostBodyAndWhereRepliesGo) {
     EXPECT_EQ(replies["first"], (Reply{200, "posted x [k=v]"}));
     std::vector<std::string> second;
     http->send(url("/ok"), kTypeGet, "second");
-    http->setReplyCallback([&](int, const std::string& tag, const std::string&) {
-        second.push_back(tag);
-    });
+    http->setReplyCallback(
+        [&](int, const std::string& tag, const std::string&) { second.push_back(tag); });
     ASSERT_TRUE(pumpUntil([&] { return !second.empty(); }));
     EXPECT_EQ(second, std::vector<std::string>{"second"});
     EXPECT_FALSE(replies.count("second"));
 
     // A request of the native layer itself answers its own function only.
     std::vector<Reply> own;
-    http->sendWithReply(url("/missing"), kTypeGet, [&](int status, const std::string&,
-                                                        const std::string& body) {
-        own.push_back({status, body});
-    });
+    http->sendWithReply(url("/missing"), kTypeGet,
+                        [&](int status, const std::string&, const std::string& body) {
+                            own.push_back({status, body});
+                        });
     EXPECT_TRUE(own.empty());
     ASSERT_TRUE(pumpUntil([&] { return !own.empty(); }));
     EXPECT_EQ(own, std::vector<Reply>{(Reply{404, "nope"})});
@@ -216,12 +214,10 @@ TEST_F(HttpToolsTest, HttpsRequestsFollowHttpsRedirectsOnly) {
     tls.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("secure", "text/plain");
     });
-    tls.Get("/to-http", [plain](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(plain);
-    });
-    tls.Get("/to-https", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("/ok");
-    });
+    tls.Get("/to-http",
+            [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
+    tls.Get("/to-https",
+            [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
     const std::string tlsBase = "://127.0.0.1:" + std::to_string(startServer(tls, tlsThread));
     {
         std::lock_guard<std::mutex> lock(mu);

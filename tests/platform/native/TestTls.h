@@ -14,7 +14,7 @@ namespace testtls {
 // A throwaway self-signed certificate for 127.0.0.1 (its own CA), made at test time. pemFile()
 // writes it where an HTTP client can be told to trust it.
 class SelfSigned {
-public:
+  public:
     SelfSigned() {
         key_ = EVP_EC_gen("P-256");
         cert_ = X509_new();
@@ -61,7 +61,7 @@ public:
         return pem_;
     }
 
-private:
+  private:
     EVP_PKEY* key_ = nullptr;
     X509* cert_ = nullptr;
     std::string pem_;

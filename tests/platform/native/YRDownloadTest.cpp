@@ -1,5 +1,3 @@
-#include "platform/native/YRDownload.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -13,6 +11,7 @@
 #include "VdxTestSupport.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/native/YRDownload.h"
 #include "tests/platform/native/TestTls.h"
 
 namespace {
@@ -35,7 +34,7 @@ struct Event {
 
 // A loopback server with fixed files, redirects and one held response.
 class Server {
-public:
+  public:
     Server() {
         files_["/a.vdx"] = std::string(300000, 'a');
         files_["/b.vdx"] = std::string(120000, 'b');
@@ -85,7 +84,7 @@ public:
     const std::string& file(const std::string& path) { return files_[path]; }
     std::atomic<int> plainHits{0};
 
-private:
+  private:
     httplib::Server srv_;
     std::map<std::string, std::string> files_;
     int port_ = 0;
@@ -96,7 +95,7 @@ private:
 };
 
 class DownloadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { yr::MainThreadQueue::instance().drain(); }
     void TearDown() override { yr::MainThreadQueue::instance().drain(); }
 
@@ -134,9 +133,11 @@ protected:
 TEST_F(DownloadTest, EventsComeInOrderAndFilesLandUnderTheGivenNames) {
     std::vector<Event> ev;
     auto d = make(ev);
-    ASSERT_TRUE(d->addPackageUrl(server.url("/a.vdx"), md5Hex(server.file("/a.vdx")), "base_1_pvr.vdx"));
+    ASSERT_TRUE(
+        d->addPackageUrl(server.url("/a.vdx"), md5Hex(server.file("/a.vdx")), "base_1_pvr.vdx"));
     ASSERT_TRUE(d->addPackageUrl(server.url("/to-a"), md5Hex(server.file("/a.vdx")), "again.vdx"));
-    ASSERT_TRUE(d->addPackageUrl(server.url("/b.vdx?sig=abc"), md5Hex(server.file("/b.vdx")), "p.vdx"));
+    ASSERT_TRUE(
+        d->addPackageUrl(server.url("/b.vdx?sig=abc"), md5Hex(server.file("/b.vdx")), "p.vdx"));
     d->startDownload();
     finish(*d);
     using namespace yr;
@@ -169,7 +170,8 @@ TEST_F(DownloadTest, FailuresGiveOneErrorAndLeaveNoFileUnderTheName) {
     writeFileBytes(f.path("plainfile"), "x");
     const Case cases[] = {
         {"md5 mismatch", server.url("/a.vdx"), md5Hex("other"), f.dir.string(), yr::kMd5Mismatch},
-        {"unwritable folder", server.url("/a.vdx"), goodMd5, f.path("plainfile") + "/sub", yr::kCreateFile},
+        {"unwritable folder", server.url("/a.vdx"), goodMd5, f.path("plainfile") + "/sub",
+         yr::kCreateFile},
         {"missing folder", server.url("/a.vdx"), goodMd5, f.path("no/such/dir"), yr::kCreateFile},
         {"status 404", server.url("/none.vdx"), goodMd5, f.dir.string(), yr::kHttpStatus},
         {"redirect to file://", server.url("/to-file"), goodMd5, f.dir.string(), yr::kRefused},
@@ -204,8 +206,10 @@ TEST_F(DownloadTest, HttpsDownloadsFollowHttpsRedirectsOnly) {
     tls.Get("/s.vdx", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(body, "application/octet-stream");
     });
-    tls.Get("/to-https", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/s.vdx"); });
-    tls.Get("/to-http", [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
+    tls.Get("/to-https",
+            [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/s.vdx"); });
+    tls.Get("/to-http",
+            [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
     int port = tls.bind_to_any_port("127.0.0.1");
     std::thread tlsThread([&] { tls.listen_after_bind(); });
     while (!tls.is_running()) std::this_thread::yield();
@@ -263,7 +267,8 @@ TEST_F(DownloadTest, RefusesUrlsAndNamesThatAreNotPlain) {
                           {"http://127.0.0.1/x.vdx", ""},
                           {"http://127.0.0.1/x.vdx", ".."}};
     auto d = YRDownload::create();
-    for (const auto& c : cases) EXPECT_FALSE(d->addPackageUrl(c.url, "00", c.name)) << c.url << " " << c.name;
+    for (const auto& c : cases)
+        EXPECT_FALSE(d->addPackageUrl(c.url, "00", c.name)) << c.url << " " << c.name;
     EXPECT_TRUE(d->addPackageUrl("HTTPS://example.invalid/x.vdx", "00", "x.vdx"));
     EXPECT_EQ(YRDownload::urlForLog("http://h/p?user=a&pw=b"), "http://h/p");
 }

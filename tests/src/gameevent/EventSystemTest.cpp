@@ -12,7 +12,7 @@
 namespace {
 
 class EventSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { GlobalEventSystem = std::make_unique<EventSystem>(); }
     void TearDown() override { GlobalEventSystem.reset(); }
     EventSystem& es() { return *GlobalEventSystem; }
@@ -90,7 +90,7 @@ TEST_F(EventSystemTest, FireDuringFire) {
         calls.push_back("first");
         es().UnBind(second);  // not yet called: skipped in this firing
         es().Bind("E", [&](const yr::ValueList&) { calls.push_back("late"); });
-        es().Fire("Inner");   // completes inside this call
+        es().Fire("Inner");  // completes inside this call
     });
     second = es().Bind("E", [&](const yr::ValueList&) { calls.push_back("second"); });
     es().Bind("Inner", [&](const yr::ValueList&) { calls.push_back("inner"); });

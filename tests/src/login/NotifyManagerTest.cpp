@@ -15,10 +15,11 @@ struct Notices {
     NotifyManager mgr{NotifyManager::Services{
         [this](const std::string& u, const std::string& t) { posts.emplace_back(u, t); },
         [] { return std::string("http://n/list?s={serverId}&q={qdCode}"); },
-        [] { return std::string("http://n/c?id={id}"); },
-        [] { return std::string("7"); },
+        [] { return std::string("http://n/c?id={id}"); }, [] { return std::string("7"); },
         [this] { return now; },
-        [this](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); }}};
+        [this](const std::string& title, const std::string& text) {
+            boxes.push_back(title + "|" + text);
+        }}};
     std::string item(int id, int64_t beginMs, int64_t endMs, const char* type) {
         return R"({"id":)" + std::to_string(id) + R"(,"beginTime":)" + std::to_string(beginMs) +
                R"(,"endTime":)" + std::to_string(endMs) + R"(,"noticeType":")" + type + R"("})";
@@ -26,11 +27,13 @@ struct Notices {
     // One list reply of n notices in force of the type, ids from 1.
     std::string list(int n, const char* type) {
         std::string body = "[";
-        for (int i = 1; i <= n; ++i) body += (i > 1 ? "," : "") + item(i, now * 1000 - 1, now * 1000 + 1, type);
+        for (int i = 1; i <= n; ++i)
+            body += (i > 1 ? "," : "") + item(i, now * 1000 - 1, now * 1000 + 1, type);
         return body + "]";
     }
     std::string content(int id) {
-        return R"({"id":)" + std::to_string(id) + R"(,"noticeTitle":"T","noticeName":"N","content":"a+b%2B"})";
+        return R"({"id":)" + std::to_string(id) +
+               R"(,"noticeTitle":"T","noticeName":"N","content":"a+b%2B"})";
     }
 };
 
@@ -49,8 +52,8 @@ TEST(NotifyManagerTest, NoticesAreInForceStrictlyInsideTheirWindow) {
 
 TEST(NotifyManagerTest, UnescapeTable) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a+b", "a b"}, {"%2B", "+"}, {"%2b%41", "+A"}, {"100%", "100%"}, {"%zz", "%zz"},
-        {"%E5%85%AC", "公"}, {"%FF", "\xEF\xBF\xBD"},
+        {"a+b", "a b"}, {"%2B", "+"},        {"%2b%41", "+A"},        {"100%", "100%"},
+        {"%zz", "%zz"}, {"%E5%85%AC", "公"}, {"%FF", "\xEF\xBF\xBD"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(NotifyManager::unescape(in), out) << in;
 }
@@ -63,8 +66,9 @@ TEST(NotifyManagerTest, MaintenanceNoticesOpenBoxesOnlyForAServerInMaintenance) 
         n.mgr.requireServerNotifyUrlList("s 1");
         ASSERT_EQ(n.posts.size(), 1u);
         EXPECT_EQ(n.posts[0].first, "http://n/list?s=s%201&q=7");
-        n.mgr.handleNotifyUrlList(200, "[" + n.item(1, ms - 1, ms + 1, "3") + "," + n.item(2, ms - 1, ms + 1, "2") +
-                                           "," + n.item(3, ms, ms + 1, "3") + "]");
+        n.mgr.handleNotifyUrlList(200, "[" + n.item(1, ms - 1, ms + 1, "3") + "," +
+                                           n.item(2, ms - 1, ms + 1, "2") + "," +
+                                           n.item(3, ms, ms + 1, "3") + "]");
         EXPECT_EQ(n.mgr.getTotalNumber(), maintain ? 2 : 1);
         n.mgr.handleNotifyContents(200, n.content(1));
         n.mgr.handleNotifyContents(200, n.content(2));
@@ -110,7 +114,8 @@ TEST(NotifyManagerTest, UpdateNoticeVersionKeepsListsAndObjects) {
         Notices n;
         n.mgr.requireServerNotifyUrlList("1");
         n.mgr.handleNotifyUrlList(200, n.list(1, "1"));
-        n.mgr.handleNotifyContents(200, R"({"id":1,"noticeName":"N","version":)" + std::string(json) + "}");
+        n.mgr.handleNotifyContents(
+            200, R"({"id":1,"noticeName":"N","version":)" + std::string(json) + "}");
         auto got = n.mgr.getNotifyById(1);
         ASSERT_TRUE(got) << json;
         EXPECT_EQ(got->getNotifyVersion(), want) << json;
@@ -152,7 +157,8 @@ TEST(NotifyManagerTest, AListReplyTakesAtMostFiftyNotices) {
         EXPECT_EQ(n.mgr.getSequenceNotifyList().size(), 50u) << count;
         EXPECT_EQ(n.posts.size(), 51u) << count;  // the list request and 50 contents
         EXPECT_EQ(n.posts.back().first, "http://n/c?id=50") << count;
-        EXPECT_EQ(log.contains("NotifyManager: 10 notices over the cap of 50 dropped"), count == 60);
+        EXPECT_EQ(log.contains("NotifyManager: 10 notices over the cap of 50 dropped"),
+                  count == 60);
     }
 }
 
