@@ -350,6 +350,13 @@ void LoginManager::handleServerConnected() {
     if (game().truthy(MainGameOp::worldExists) && !game().truthy(MainGameOp::hasScheduler))
         game().call(MainGameOp::startScheduler);
     requestUserAuth();
+    // A server that takes the connection but never answers the login: give up after the
+    // spinner's time and leave the screen to try again.
+    if (SceneManager::isInLoginScene())
+        connectionService->startReplyWatch(kConnectSpinnerSeconds, [this] {
+            ui().hideLoadingHUD();
+            ui().tip(std::string(Config::LoginWords[Config::kWordServerSilent]));
+        });
 }
 
 void LoginManager::handleUseAuthSuccess() {

@@ -1,5 +1,6 @@
 #include "platform/engine/UserDefault.h"
 #include "platform/native/CredentialStore.h"
+#include "src/config/LoginWords.h"
 #include "tests/src/TestDir.h"
 #include "tests/src/login/LoginFixture.h"
 
@@ -376,6 +377,38 @@ TEST(LoginUpdateUrl, TemplatesKeepUnknownGroups) {
               "http://u/g/{x}/{gameKey}{gameKey}/{");
     EXPECT_EQ(LoginManager::getQDVersion(Value("0.2.0.3"), Value(300)), "0.2.1.44");
     EXPECT_EQ(LoginManager::getQDVersion(Value(3), Value(1)), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A game server that takes the connection and never answers the login: after the spinner's
+// time the client closes it and says so; the next try that gets answers stays connected.
+TEST_F(LoginManagerTest, AServerThatNeverAnswersTheLoginIsLeftAfterTheSpinnersTime) {
+    SceneManager::switchTo("LoginScene");
+    const std::string tip = "tip " + std::string(Config::LoginWords[Config::kWordServerSilent]);
+    lastPacketMs = clock.nowMillis();  // nothing comes from here on
+    connected();
+    ASSERT_TRUE(saw("send"));
+    const int closes = tcpCloses;
+    advance(LoginManager::kConnectSpinnerSeconds - 0.1);
+    EXPECT_EQ(lm->getConnectionService()->getState(), ConnectState::Connected);
+    EXPECT_FALSE(saw(tip));
+    advance(0.2);
+    EXPECT_EQ(lm->getConnectionService()->getState(), ConnectState::Disconnect);
+    EXPECT_EQ(tcpCloses, closes + 1);
+    EXPECT_TRUE(saw("hideSpinner"));
+    EXPECT_EQ(count(tip), 1u);
+    EXPECT_TRUE(boxes.empty());
+
+    // Enter again; this time the server answers.
+    lastPacketMs.reset();
+    connected();
+    advance(LoginManager::kConnectSpinnerSeconds + 1);
+    EXPECT_EQ(lm->getConnectionService()->getState(), ConnectState::Connected);
+    EXPECT_EQ(count(tip), 1u);
+    lm->getConnectionService()->slientDisConnect();
 }
 
 }  // namespace
