@@ -44,7 +44,7 @@ struct Image {
     }
 };
 
-enum class Kind { Flat, Border, Plate, Word, Arrow, Dot, Ring, Cross, Line };
+enum class Kind { Flat, Border, Plate, Word, Arrow, Dot, Ring, Cross, Line, Figure };
 
 struct Frame {
     std::string name;
@@ -83,6 +83,49 @@ void drawText(Image& img, const std::string& text, float size, RGBA ink, int cx,
             yr::Color4B c = tex->pixelAt(x, y);
             img.blend(cx - tw / 2 + x, cy - th / 2 + y, RGBA{c.r, c.g, c.b, c.a});
         }
+}
+
+// A standing role figure in the profession's colour: broad shoulders and trousers for a male
+// figure, long hair and a wide skirt for a female one; the empty figure is a grey outline.
+void paintFigure(Image& img, const Frame& f) {
+    bool female = f.name.find("_nv") != std::string::npos;
+    bool empty = f.name == "role_modelCreateRole.png";
+    RGBA body = f.color, skin{232, 200, 170, 255}, hair{40, 30, 28, 255};
+    int w = f.w, h = f.h, cx = w / 2;
+    auto disc = [&](int x0, int y0, int r, RGBA c) {
+        for (int y = y0 - r; y <= y0 + r; ++y)
+            for (int x = x0 - r; x <= x0 + r; ++x)
+                if ((x - x0) * (x - x0) + (y - y0) * (y - y0) <= r * r) img.blend(x, y, c);
+    };
+    // A trapezoid from (top half-width at y0) to (bottom half-width at y1).
+    auto trap = [&](int y0, int y1, int half0, int half1, RGBA c) {
+        for (int y = y0; y < y1; ++y) {
+            int half = half0 + (half1 - half0) * (y - y0) / std::max(1, y1 - y0);
+            img.fill(cx - half, y, cx + half, y + 1, c);
+        }
+    };
+    if (empty) {
+        RGBA grey{150, 156, 170, 160};
+        disc(cx, h / 6, w / 9, grey);
+        trap(h / 6 + w / 9, h * 7 / 8, w / 6, w / 4, grey);
+        img.fill(cx - 4, h / 2 - 30, cx + 4, h / 2 + 30, kLight);
+        img.fill(cx - 30, h / 2 - 4, cx + 30, h / 2 + 4, kLight);
+        return;
+    }
+    int headR = w / 10, headY = h / 7;
+    if (female) trap(headY - headR, headY + headR * 3, headR + 4, headR + 10, hair);
+    disc(cx, headY, headR, skin);
+    if (!female) img.fill(cx - headR, headY - headR, cx + headR, headY - headR / 2, hair);
+    int shoulderY = headY + headR + 4;
+    if (female) {
+        trap(shoulderY, h / 2, w / 7, w / 6, body);
+        trap(h / 2, h * 7 / 8, w / 6, w * 3 / 8, lighter(body));
+    } else {
+        trap(shoulderY, h / 2 + 10, w / 4, w / 6, body);
+        img.fill(cx - w / 6, h / 2 + 10, cx - 4, h * 7 / 8, darker(body));
+        img.fill(cx + 4, h / 2 + 10, cx + w / 6, h * 7 / 8, darker(body));
+    }
+    img.fill(cx - w / 5, h * 7 / 8, cx + w / 5, h * 7 / 8 + 6, darker(body));
 }
 
 Image paint(const Frame& f) {
@@ -137,8 +180,13 @@ Image paint(const Frame& f) {
         case Kind::Line:
             img.fill(0, 0, f.w, f.h, f.color);
             break;
+        case Kind::Figure:
+            paintFigure(img, f);
+            break;
     }
-    if (!f.text.empty()) {
+    if (f.kind == Kind::Figure) {
+        drawText(img, f.text, 26, f.ink, f.w / 2, f.h - 22);
+    } else if (!f.text.empty()) {
         float size = f.h * (f.kind == Kind::Word ? 0.7f : 0.6f);
         drawText(img, f.text, size, f.ink, f.w / 2, f.h / 2);
     }
@@ -231,7 +279,64 @@ std::vector<Frame> loginFrames() {
         {"btn_1_select.png", 120, 44, Kind::Plate, kGreen, ""},
         {"common_btn_start1.png", 220, 72, Kind::Plate, kRed, "开始游戏"},
         {"common_btn_start2.png", 220, 72, Kind::Plate, darker(kRed), "开始游戏"},
+        {"login_btn_back.png", 96, 44, Kind::Plate, kBlue, "返回"},
     };
+}
+
+// Role selection: one figure per profession and gender, told apart by colour, shape and caption.
+std::vector<Frame> roleSelectFrames() {
+    const RGBA warrior{178, 60, 48, 255}, mage{60, 96, 190, 255}, taoist{52, 150, 96, 255};
+    return {
+        {"ui_cr_zhanshi_nan.png", 200, 330, Kind::Figure, warrior, "战士 男"},
+        {"ui_cr_zhanshi_nv.png", 200, 330, Kind::Figure, warrior, "战士 女"},
+        {"ui_cr_fashi_nan.png", 200, 330, Kind::Figure, mage, "法师 男"},
+        {"ui_cr_fashi_nv.png", 200, 330, Kind::Figure, mage, "法师 女"},
+        {"ui_cr_daoshi_nan.png", 200, 330, Kind::Figure, taoist, "道士 男"},
+        {"ui_cr_daoshi_nv.png", 200, 330, Kind::Figure, taoist, "道士 女"},
+        {"role_modelCreateRole.png", 200, 330, Kind::Figure, kLight, "创建角色"},
+        {"role_fontBg.png", 110, 40, Kind::Plate, kDark, ""},
+        {"role_fontWarior.png", 84, 30, Kind::Word, {0, 0, 0, 0}, "战士", warrior},
+        {"role_fontMagic.png", 84, 30, Kind::Word, {0, 0, 0, 0}, "法师", lighter(mage)},
+        {"role_fontDaoshi.png", 84, 30, Kind::Word, {0, 0, 0, 0}, "道士", lighter(taoist)},
+        {"role_RoleBtn.png", 180, 64, Kind::Plate, kRed, ""},
+        {"role_startBtn.png", 120, 36, Kind::Word, {0, 0, 0, 0}, "进入游戏"},
+        {"role_createRoleBtn.png", 120, 36, Kind::Word, {0, 0, 0, 0}, "创建角色"},
+        {"role_mountain1.png", 480, 120, Kind::Flat, {30, 34, 46, 255}, ""},
+        {"login_squares_roleBlackTransit.png", 64, 99, Kind::Flat, {0, 0, 0, 200}, ""},
+    };
+}
+
+Image cover(int w, int h, const std::string& caption);
+
+// The selection's background: a dusk sky over ridges, wider than the screen so that it pans.
+Image ridgeBackground(int w, int h) {
+    Image img = cover(w, h, "");
+    for (int x = 0; x < w; ++x) {
+        int ridge = int(h * 0.62 + 40 * std::sin(x / 90.0) + 22 * std::sin(x / 31.0));
+        for (int y = ridge; y < h; ++y) img.at(x, y) = RGBA{28, 32, 44, 255};
+    }
+    for (int x = 0; x < w; x += 160) img.fill(x, 20, x + 2, 60, kGold);
+    drawText(img, "selectRoleBg", 24, RGBA{140, 150, 180, 255}, w / 2, 40);
+    return img;
+}
+
+// A soft, half-transparent cloud.
+Image fogCloud(int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
+            float r = std::sqrt(dx * dx + dy * dy);
+            if (r < 1) img.at(x, y) = RGBA{220, 226, 236, uint8_t(90 * (1 - r))};
+        }
+    return img;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path);
+    out << text;
+    return bool(out);
 }
 
 Image cover(int w, int h, const std::string& caption) {
@@ -285,7 +390,9 @@ int main(int argc, char** argv) {
     }
     std::string out = argv[1];
     std::map<std::string, Frame> styles;
-    for (const auto& f : loginFrames()) {
+    std::vector<Frame> drawn = loginFrames();
+    for (const auto& f : roleSelectFrames()) drawn.push_back(f);
+    for (const auto& f : drawn) {
         if (!Config::UIImage.count(f.name)) {
             std::fprintf(stderr, "login-uiart: %s has no row in the image table\n", f.name.c_str());
             return 1;
@@ -309,6 +416,16 @@ int main(int argc, char** argv) {
     ok = savePng(kraft(256, 256), out + "/ui/ui_img/common/kraft_bg.pvr") && ok;
     ok = savePng(cover(960, 640, "login"), out + "/loginUi/login/loading.jpg", true) && ok;
     ok = savePng(logo(420, 160, "LOGO"), out + "/loginUi/login/login_logo.png") && ok;
+    ok = savePng(ridgeBackground(1280, 720), out + "/loginUi/login/selectRoleBg.jpg", true) && ok;
+    ok = savePng(fogCloud(256, 128), out + "/loginUi/login/role_fog1.png") && ok;
+    ok = writeText(out + "/particleSystem/UpPoint.plist",
+                   R"({"maxParticles": 60, "emissionRate": 12, "life": 4, "lifeVar": 1,)"
+                   R"( "speed": 60, "speedVar": 20, "angle": 90, "angleVar": 10,)"
+                   R"( "positionVar": [480, 0], "startSize": 6, "startSizeVar": 3,)"
+                   R"( "startColor": [1, 0.9, 0.6, 0.9], "endColor": [1, 0.9, 0.6, 0],)"
+                   R"( "positionType": "relative"})"
+                   "\n") &&
+         ok;
     if (!ok) {
         std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());
         return 1;

@@ -91,17 +91,21 @@ const std::vector<H::Rule>& LoginActionHandler::resultRules() {
          [](H&, const R&) { game().call(MainGameOp::gotoRechargeView); }},
         {"charactorGet", req(A::C2G_Charactor_Get),
          [](H& h, const R& r) {
-             if (r.code == 0x80000008LL) h.onEnterSelectRoleView();
-             else if (r.code == 0x80000195LL) fireMain("EventHeroUnusualRevieve");
-             else yr::log("loginCharactorGetResult errCode:" + std::to_string(r.errCode));
+             if (r.code == 0x80000008LL)
+                 h.onEnterSelectRoleView();
+             else if (r.code == 0x80000195LL)
+                 fireMain("EventHeroUnusualRevieve");
+             else
+                 yr::log("loginCharactorGetResult errCode:" + std::to_string(r.errCode));
          }},
         {"charactorLogin", req(A::C2G_Charactor_Login),
          [](H&, const R& r) {
-             if (r.code == 0x80000008LL) {
+             // Any refusal brings the selection back; the cover goes.
+             if (r.code != 0x80000008LL)
+                 yr::log("loginCharactorGetResult errCode:" + std::to_string(r.errCode));
+             if (r.errCode < 0) {
                  fire(GameEvent::EVENT_SELECT_ROLE_UI);
                  ui().hideLoadingSence();
-             } else {
-                 yr::log("loginCharactorGetResult errCode:" + std::to_string(r.errCode));
              }
          }},
         {"mailPickup", req(A::C2G_Mail_Pickup),
@@ -115,7 +119,10 @@ const std::vector<H::Rule>& LoginActionHandler::resultRules() {
              }
          }},
         {"mount",
-         [](const R& r) { return r.requestId > protocol::kMountRequestAbove && r.requestId < protocol::kMountRequestBelow; },
+         [](const R& r) {
+             return r.requestId > protocol::kMountRequestAbove &&
+                    r.requestId < protocol::kMountRequestBelow;
+         },
          [](H& h, const R& r) { h.onMountResult(r.requestId, r.errCode); }},
         {"useSkill",
          [](const R& r) {
@@ -135,29 +142,35 @@ const std::vector<H::Rule>& LoginActionHandler::resultRules() {
              tipWord(13409);
              fireMain("EventGetQuickUpLevelAwardSuccess");
          }},
-        {"faction", [](const R& r) { return r.requestId == A::C2G_AssembleFactionActionEvent && r.errCode < 0; },
+        {"faction",
+         [](const R& r) {
+             return r.requestId == A::C2G_AssembleFactionActionEvent && r.errCode < 0;
+         },
          [](H&, const R& r) { tipCode(r.code); }},
-        firePayIndexOnOk("totalRecharge", A::C2G_OA_TotalRechargeGiftReceiveEvent, "EventReceivePayGiftBag",
-                         "getPayReceiveIndex"),
-        fireOnOk("firstRecharge", A::C2G_OA_FirstRechargeGiftReceive, "EventHaveReceiveFirstPayGiftBag"),
-        firePayIndexOnOk("everyRecharge", A::C2G_OA_EveryRechargeGiftReceiveEvent, "EventReceiveEveryDayPayBag",
-                         "getPayReceiveIndex"),
-        firePayIndexOnOk("intervalConsume", A::C2G_OA_IntervalConsumeReceiveEvent, "EventReceiveIntervalPayGiftBag",
-                         "getIntervalConsumeReceiveIndex"),
-        firePayIndexOnOk("weekConsume", A::C2G_OA_WeekConsumeGiftReceiveEvent, "EventReceiveEveryWeekPayGiftBag",
-                         "getEveryWeekConsumeReceiveIndex"),
-        firePayIndexOnOk("dayConsume", A::C2G_OA_DayConsumeGiftReceiveEvent, "EventReceiveEveryDayPayGiftBag",
-                         "getEveryDayConsumeReceiveIndex"),
+        firePayIndexOnOk("totalRecharge", A::C2G_OA_TotalRechargeGiftReceiveEvent,
+                         "EventReceivePayGiftBag", "getPayReceiveIndex"),
+        fireOnOk("firstRecharge", A::C2G_OA_FirstRechargeGiftReceive,
+                 "EventHaveReceiveFirstPayGiftBag"),
+        firePayIndexOnOk("everyRecharge", A::C2G_OA_EveryRechargeGiftReceiveEvent,
+                         "EventReceiveEveryDayPayBag", "getPayReceiveIndex"),
+        firePayIndexOnOk("intervalConsume", A::C2G_OA_IntervalConsumeReceiveEvent,
+                         "EventReceiveIntervalPayGiftBag", "getIntervalConsumeReceiveIndex"),
+        firePayIndexOnOk("weekConsume", A::C2G_OA_WeekConsumeGiftReceiveEvent,
+                         "EventReceiveEveryWeekPayGiftBag", "getEveryWeekConsumeReceiveIndex"),
+        firePayIndexOnOk("dayConsume", A::C2G_OA_DayConsumeGiftReceiveEvent,
+                         "EventReceiveEveryDayPayGiftBag", "getEveryDayConsumeReceiveIndex"),
         fireOnOk("leaveWorld", A::C2G_Player_LeaveWorld, "EventBackToSelectRoleView"),
         fireOnOk("gmMail", A::C2G_GMMail_Send, "EventSendGmMailSucc", true),
         fireOnOk("sevenLogin", A::C2G_SevenLogin_HadReceive, "EventReceiveAward", true),
-        fireOnOk("putdownSkill", A::C2G_SetPutdownSkill, GameEvent::EventUpdateQuickSkillViewSuccess, true),
+        fireOnOk("putdownSkill", A::C2G_SetPutdownSkill,
+                 GameEvent::EventUpdateQuickSkillViewSuccess, true),
         chatRule(A::C2G_Chat_Current_Scene),
         chatRule(A::C2G_Chat_World),
         chatRule(A::C2G_Chat_Bugle),
         chatRule(A::C2G_Chat_Society),
         chatRule(A::C2G_Chat_Private),
-        {"talisman", req(A::C2G_Talisman_Active), [](H&, const R&) { game().call(MainGameOp::requestTalismanList); }},
+        {"talisman", req(A::C2G_Talisman_Active),
+         [](H&, const R&) { game().call(MainGameOp::requestTalismanList); }},
         fireOnOk("achievement", A::C2G_Achievement_GetAllReward, "EventResetButtonState"),
         {"bagCellEmpty", [](const R& r) { return r.code == 0x80000322LL; },
          [](H&, const R&) {
@@ -168,7 +181,8 @@ const std::vector<H::Rule>& LoginActionHandler::resultRules() {
          [](H&, const R& r) {
              if (r.errCode == 0) game().call(MainGameOp::requestNewMarketingList);
          }},
-        {"common", [](const R&) { return true; }, [](H& h, const R& r) { h.onCommonResult(r.requestId, r.errCode); }},
+        {"common", [](const R&) { return true; },
+         [](H& h, const R& r) { h.onCommonResult(r.requestId, r.errCode); }},
     };
     return rules;
 }

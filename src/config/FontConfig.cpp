@@ -149,6 +149,23 @@ const std::map<std::string, std::string, std::less<>> UIImage = {
     // ui_login_role: the role screens: the bottom strip under the roles and its corners.
     {"common_dibianjiao.png", "loginUi/ui_login/ui_login_role.plist"},
     {"role_di.png", "loginUi/ui_login/ui_login_role.plist"},
+    // Role selection: the carousel's figures, titles and plate, its buttons and scenery.
+    {"login_squares_roleBlackTransit.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"role_RoleBtn.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"role_createRoleBtn.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"role_fontBg.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"role_fontDaoshi.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"role_fontMagic.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"role_fontWarior.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"role_modelCreateRole.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"role_mountain1.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"role_startBtn.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"ui_cr_daoshi_nan.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"ui_cr_daoshi_nv.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"ui_cr_fashi_nan.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"ui_cr_fashi_nv.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"ui_cr_zhanshi_nan.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"ui_cr_zhanshi_nv.png", "loginUi/ui_login/ui_login_role.plist"},
     // ui_login_server: the server-list screens: the start button; the waits for the server list
     // and the connection (spinner, loading cover).
     {"common_btn_start1.png", "loginUi/ui_login/ui_login_server.plist"},
@@ -165,6 +182,7 @@ const std::map<std::string, std::string, std::less<>> UIImage = {
     {"directtips.png", "loginUi/login_common_4444.plist"},
     {"login_btn_1_select.png", "loginUi/login_common_4444.plist"},
     {"login_btn_add.png", "loginUi/login_common_4444.plist"},
+    {"login_btn_back.png", "loginUi/login_common_4444.plist"},
     {"login_btn_close.png", "loginUi/login_common_4444.plist"},
     {"login_btn_minus.png", "loginUi/login_common_4444.plist"},
     {"login_common_lefttop_bg.png", "loginUi/login_common_4444.plist"},

@@ -17,6 +17,7 @@
 #include "src/ui/MessageBoxWithEdit.h"
 #include "src/ui/UIManager.h"
 #include "src/ui/login/GetServerListHUDView/GetServerListHUDView.h"
+#include "src/ui/login/SelectRoleView/SelectRoleView.h"
 #include "src/ui/utils/EditBoxDialog.h"
 #include "src/utils/TextFormat.h"
 
@@ -31,6 +32,12 @@ LoginManager* loginManager() {
     return LoginWorld::Instance ? LoginWorld::Instance->getLoginManager() : nullptr;
 }
 
+std::shared_ptr<SelectRoleView> selectRoleView() {
+    if (!UIManager::Instance) return nullptr;
+    return std::dynamic_pointer_cast<SelectRoleView>(
+        UIManager::Instance->getViewByName("SelectRoleView"));
+}
+
 std::shared_ptr<GetServerListHUDView> fetchView() {
     if (!UIManager::Instance) return nullptr;
     return std::dynamic_pointer_cast<GetServerListHUDView>(
@@ -41,6 +48,7 @@ std::shared_ptr<GetServerListHUDView> fetchView() {
 
 const std::vector<LoginUIHandler::ViewKey>& LoginUIHandler::viewKeys() {
     static const std::vector<ViewKey> keys = {
+        {"SelectRoleView", creator<SelectRoleView>()},
         {"EditBoxDialog", creator<EditBoxDialog>()},
         {"MessageBox", creator<MessageBox>()},
         {"MessageBoxWithEdit", creator<MessageBoxWithEdit>()},
@@ -69,6 +77,14 @@ LoginUIHandler::LoginUIHandler() {
     on(GameEvent::EventSaveUserNameAndPwd, [](const yr::ValueList&) {
         if (auto* lm = loginManager())
             lm->saveUserAndPwd(lm->isSaveUserNameAndPwd().value_or(false));
+    });
+    on(GameEvent::EVENT_SELECT_ROLE_UI,
+       [this](const yr::ValueList&) { showView("SelectRoleView"); });
+    on(GameEvent::EventDeleteRole, [](const yr::ValueList& a) {
+        if (auto v = selectRoleView()) v->EventDeleteRolefunc(a.empty() ? yr::Value() : a[0]);
+    });
+    on(GameEvent::EventCreateRole, [](const yr::ValueList&) {
+        if (auto v = selectRoleView()) v->EventCreateRole();
     });
     on(GameEvent::EventCloseInit, [this](const yr::ValueList&) { hideInitView(); });
     registerErrorCodeEvent([this](const yr::ValueList& a) {

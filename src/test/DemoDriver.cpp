@@ -2,6 +2,8 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/TouchDispatcher.h"
 #include "platform/native/YRGameConfig.h"
 #include "src/LoginWorld.h"
 #include "src/gameevent/GameEvent.h"
@@ -11,6 +13,25 @@
 namespace {
 LoginManager* lm() { return LoginWorld::Instance ? LoginWorld::Instance->getLoginManager() : nullptr; }
 ServerMgr* servers() { return LoginWorld::Instance ? LoginWorld::Instance->getServerMgr() : nullptr; }
+
+// The first shown node with that name under the node, depth first.
+yr::Node* shownNamed(yr::Node* n, const std::string& name) {
+    if (!n || !n->isVisible()) return nullptr;
+    if (n->getName() == name) return n;
+    for (const auto& c : n->getChildren())
+        if (auto* hit = shownNamed(c.get(), name)) return hit;
+    return nullptr;
+}
+
+// A tap on the centre of the shown node with that name, through the touch dispatcher.
+bool tapNamed(const std::string& name) {
+    auto& d = yr::Director::getInstance();
+    yr::Node* n = shownNamed(d.getRunningScene().get(), name);
+    if (!n) return false;
+    yr::Size s = n->getContentSize();
+    d.touchDispatcher().tap(n->convertToWorldSpace(yr::Vec2(s.width / 2, s.height / 2)));
+    return true;
+}
 }  // namespace
 
 std::string DemoDriver::account() { return YRGameConfig::getInstance()->getStringConfig("demoAccount"); }
@@ -40,12 +61,13 @@ DemoDriver::DemoDriver() {
     on(GameEvent::EventUpdateHeroName, [](const yr::ValueList&) {
         if (lm()) lm()->requestCharactoCreate(1, 1, yr::Value("Demo" + std::to_string(std::rand() % 9000 + 1000)));
     });
+    // The selection opens with the first role in the centre: tap enter, as a player would.
     on(GameEvent::EVENT_SELECT_ROLE_UI, [](const yr::ValueList&) {
-        if (!lm()) return;
-        auto role = lm()->getLoginHeroList().getLoginHeroObj(yr::Value(1));
-        if (!role) return;
-        auto size = yr::Director::getInstance().getVisibleSize();
-        lm()->requestCharactorLogin(role->getCharacterId(), int(size.width), int(size.height));
+        yr::Director::getInstance().scheduler().scheduleOnce(
+            [] {
+                if (!tapNamed("enterGameBtn")) yr::log("demo: no role to enter on the selection");
+            },
+            0.5f);
     });
     on(GameEvent::EventHeroEnterGame, [this](const yr::ValueList&) {
         if (entered_) return;

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/native/YRPackageManager.h"
 #include "platform/native/YRScriptManager.h"
+#include "src/common/GlobalFlags.h"
 #include "src/utils/stringUtils.h"
 
 ResManager* ResManager::Instance = nullptr;
@@ -45,6 +46,17 @@ ResManager::ResManager() {
 
 ResManager::~ResManager() {
     if (Instance == this) Instance = nullptr;
+}
+
+bool ResManager::hasLevelRes(int lvl) const {
+    return Flags::_DEMBUG_NO_EXTEND || VdxUtils::getExtendPack(lvl).empty();
+}
+
+void ResManager::downloadExtend(bool isSilent, const std::string& key) {
+    isSlient = isSilent;
+    downloadkey = key;
+    yr::log("downloadExtend key=" + key + " level=" + std::to_string(level) +
+            ": no update source in this build");
 }
 
 void ResManager::setStepReporter(std::function<void(int)> reporter) {

@@ -49,6 +49,14 @@ class ResManager : public BaseObj {
     // Runs the main game's entry script from the base package, once per run.
     void loadScript();
     void setNeedExtend(bool flag) { needExtend = flag; }
+    // Whether every extend package needed up to that level is mounted (always with the desktop
+    // switch _DEMBUG_NO_EXTEND).
+    bool hasLevelRes(int level) const;
+    void setLevel(int l) { level = l; }
+    int getLevel() const { return level; }
+    // Asks for the extend packages of the level set by setLevel. No update source is wired in
+    // this build: the request is noted and logged.
+    void downloadExtend(bool isSilent, const std::string& key);
 
     // Part-by-part comparison: true when `first` is newer than `second`.
     static bool compareVersion(const std::string& first, const std::string& second);
