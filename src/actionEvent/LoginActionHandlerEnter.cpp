@@ -159,7 +159,8 @@ void LoginActionHandler::enterGame() {
     LoginUi::current().clearSystemTips();
     if (e.newRole == 1) services_.submitUserData("createRole");
     if (services_.inLoginScene()) services_.switchScene("GameScene");
-    Value previous = game().first(MainGameOp::getMapRefId).value_or(Value());
+    Value previous;
+    if (auto map = game().first(MainGameOp::getMapRefId)) previous = *map;
     game().call(MainGameOp::loadMap, {e.sceneId});
     if (auto n = GameEvent::lookup("EVENT_MAIN_UI")) fire(*n);
     game().call(MainGameOp::setActivityArrowBtn, {previous, e.sceneId});
