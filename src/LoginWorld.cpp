@@ -6,6 +6,7 @@
 #include "platform/native/YRGameHelper.h"
 #include "src/actionEvent/HttpHandler.h"
 #include "src/actionEvent/LoginActionHandler.h"
+#include "src/gameevent/LoginUIHandler.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/LoginSettingMgr.h"
 #include "src/object/manager/NotifyManager.h"
@@ -49,8 +50,8 @@ std::shared_ptr<void> makeServerMgr() {
 }  // namespace
 
 // One line per manager or handler, in creation order: the managers, the game-event handler,
-// the two message handlers, the test robot, then our demo driver. Lines of classes that are not
-// built yet go in at their marked place.
+// the two message handlers, the test robot, then our demo driver. The robot's line goes in at
+// its marked place once it is built.
 std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
     static std::vector<Creation> list = {
         {"TipsManager", Slot::TipsManager, make<TipsManager>()},
@@ -59,7 +60,7 @@ std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
         {"NotifyManager", Slot::NotifyManager, make<NotifyManager>()},
         {"StatisticsMgr", Slot::StatisticsMgr, make<StatisticsMgr>()},
         {"LoginSettingMgr", Slot::LoginSettingMgr, make<LoginSettingMgr>()},
-        // Here: {"LoginUIHandler", Slot::UIHandler, make<LoginUIHandler>()}.
+        {"LoginUIHandler", Slot::UIHandler, make<LoginUIHandler>()},
         {"LoginActionHandler", Slot::ActionHandler, make<LoginActionHandler>()},
         {"HttpHandler", Slot::ActionHandler, make<HttpHandler>()},
         // Here: {"LoginGuajiMgr", Slot::Other, make<LoginGuajiMgr>(), robotWanted}.

@@ -106,13 +106,13 @@ protected:
 TEST_F(StartupTest, RunsTheStepsInOrderWithItsLogLines) {
     yr::LogCapture log;
     ASSERT_TRUE(Entry::run());
-    // The login world: its managers, then (once it exists, the login UI handler and then) the
-    // message handlers.
+    // The login world: its managers, the login UI handler, then the message handlers.
     EXPECT_EQ(steps, (std::vector<std::string>{
                          "jit off", "gc 100 5000", "needReadAppResources", "needCopy", "release",
                          "loadVdx", "UIManager", "make TipsManager", "make LoginManager",
                          "make ServerMgr", "make NotifyManager", "make StatisticsMgr",
-                         "make LoginSettingMgr", "make LoginActionHandler", "make HttpHandler",
+                         "make LoginSettingMgr", "make LoginUIHandler", "make LoginActionHandler",
+                         "make HttpHandler",
                          "package managers", "fetch screen (login scene)", "request"}));
     auto at = [&](std::string_view prefix) {
         for (size_t i = 0; i < log.lines().size(); ++i)
@@ -132,6 +132,7 @@ TEST_F(StartupTest, RunsTheStepsInOrderWithItsLogLines) {
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->getTipsManager() && w->getLoginManager() && w->getServerMgr() &&
                 w->getNotifyManager() && w->getStatisticsMgr() && w->getLoginSettingMgr());
+    EXPECT_EQ(w->uiHandler.size(), 1u);
     EXPECT_EQ(w->actionHandler.size(), 2u);
     // The server manager, made after the login manager, still connects through it.
     EXPECT_TRUE(w->getServerMgr()->services().connectServer);
