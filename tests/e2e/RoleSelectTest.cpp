@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "ClientFrames.h"
 #include "DevServerHarness.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/native/CredentialStore.h"
 #include "platform/native/YRGameConfig.h"
@@ -69,16 +68,8 @@ class RoleSelectE2E : public ::testing::Test {
         yr::CredentialStore::setInstance(nullptr);
         if (!dir.empty()) fs::remove_all(dir);
     }
-    // Frames on the real clock until `done` holds (or the time is up).
-    bool until(const std::function<bool()>& done, double seconds = 20) {
-        auto end =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            yr::MainThreadQueue::instance().waitFor(5000);
-            yr::Director::getInstance().tickByClock();
-        }
-        return done();
+    static bool until(const std::function<bool()>& done, double seconds = 20) {
+        return e2e::framesUntil(done, seconds);
     }
     bool seen(const std::string& e) const {
         return std::find(events.begin(), events.end(), e) != events.end();
