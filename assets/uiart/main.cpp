@@ -231,6 +231,27 @@ std::vector<Frame> loginFrames() {
     };
 }
 
+// The server entry screen and the full server list (their rows in the image table name the
+// login sheet).
+std::vector<Frame> serverFrames() {
+    constexpr RGBA none{0, 0, 0, 0};
+    return {
+        {"login_sr_hengtiao.png", 104, 45, Kind::Flat, kDark, ""},
+        {"touming.png", 16, 16, Kind::Word, none, ""},
+        {"common_btn_start1.png", 200, 64, Kind::Plate, kRed, "进入游戏"},
+        {"common_btn_start2.png", 200, 64, Kind::Plate, darker(kRed), "进入游戏"},
+        {"ui_font_weihu.png", 56, 28, Kind::Word, none, "维护", kLight},
+        {"ui_font_lianghao.png", 56, 28, Kind::Word, none, "良好", {110, 220, 120, 255}},
+        {"ui_font_huobao.png", 56, 28, Kind::Word, none, "火爆", {240, 90, 70, 255}},
+        {"ui_serverlist_btn_select.png", 48, 48, Kind::Plate, kBlue, ""},
+        {"ui_serverlist_btn_cover.png", 48, 48, Kind::Border, kGold, ""},
+        {"ui_font_xzfwq.png", 160, 36, Kind::Word, none, "选择服务器", kGold},
+        {"ui_serverlist_bg.png", 820, 470, Kind::Flat, {30, 34, 50, 255}, ""},
+        {"ui_serverlist_bottom_bar.png", 585, 8, Kind::Line, kGold, ""},
+        {"server_lastTimeLogin.png", 140, 30, Kind::Word, none, "最近登录", kGold},
+    };
+}
+
 Image cover(int w, int h, const std::string& caption) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
@@ -249,10 +270,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string out = argv[1];
-    bool ok = writeAtlas(out, "ui/login_ui.plist", loginFrames());
-    // The animation atlases the image table names: numbered flat frames.
+    const std::string loginSheet = "ui/login_ui.plist";
+    std::vector<Frame> login = loginFrames();
+    for (auto& f : serverFrames()) login.push_back(std::move(f));
+    bool ok = writeAtlas(out, loginSheet, login);
+    // The animation atlases the image table names: numbered flat frames. Rows of the login
+    // sheet must name a frame drawn above.
     std::map<std::string, std::vector<Frame>> sheets;
     for (const auto& [frame, plist] : Config::UIImage) {
+        if (plist == loginSheet) {
+            bool drawn = std::any_of(login.begin(), login.end(),
+                                     [&](const Frame& f) { return f.name == frame; });
+            if (!drawn) std::fprintf(stderr, "login-uiart: no picture for %s\n", frame.c_str());
+            ok = ok && drawn;
+            continue;
+        }
         std::string digits;
         for (char c : frame)
             if (c >= '0' && c <= '9') digits += c;
@@ -263,6 +295,8 @@ int main(int argc, char** argv) {
                  true) &&
          ok;
     ok = savePng(cover(960, 640, "loading"), out + "/loginUi/login/loading_zuvoru.png") && ok;
+    ok = savePng(cover(960, 640, "loading.jpg"), out + "/loginUi/login/loading.jpg", true) && ok;
+    ok = savePng(cover(960, 640, "selectRoleBg.jpg"), out + "/loginUi/login/selectRoleBg.jpg", true) && ok;
     if (!ok) {
         std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());
         return 1;

@@ -144,6 +144,22 @@ const std::map<std::string, std::string, std::less<>> UIImage = {
     {"collectAnimation_3.png", "Animation/pluck/Animation_123.plist"},
     {"anjinse0.png", "Animation/Quality/anjinse.plist"},
     {"anjinse1.png", "Animation/Quality/anjinse.plist"},
+    // The server entry screen and the full server list.
+    {"login_sr_hengtiao.png", "ui/login_ui.plist"},
+    {"touming.png", "ui/login_ui.plist"},
+    {"common_btn_start1.png", "ui/login_ui.plist"},
+    {"common_btn_start2.png", "ui/login_ui.plist"},
+    {"ui_font_weihu.png", "ui/login_ui.plist"},
+    {"ui_font_lianghao.png", "ui/login_ui.plist"},
+    {"ui_font_huobao.png", "ui/login_ui.plist"},
+    {"ui_serverlist_btn_select.png", "ui/login_ui.plist"},
+    {"ui_serverlist_btn_cover.png", "ui/login_ui.plist"},
+    {"ui_font_xzfwq.png", "ui/login_ui.plist"},
+    {"ui_serverlist_bg.png", "ui/login_ui.plist"},
+    {"ui_serverlist_bottom_bar.png", "ui/login_ui.plist"},
+    {"server_lastTimeLogin.png", "ui/login_ui.plist"},
+    {"common_neibiankuang.png", "ui/login_ui.plist"},
+    {"login_knight_arrow.png", "ui/login_ui.plist"},
 };
 
 }  // namespace Config

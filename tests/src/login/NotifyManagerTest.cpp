@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "src/actionEvent/HttpHandler.h"
+#include "src/config/LoginWords.h"
 #include "src/object/manager/NotifyManager.h"
 
 namespace {
@@ -9,21 +13,24 @@ using yr::Value;
 
 struct Notices {
     std::vector<std::pair<std::string, std::string>> posts;  // url, tag
-    std::vector<std::string> boxes;
+    std::vector<std::string> boxes, tips;
     int64_t now = 1'700'000'000;
     NotifyManager mgr{NotifyManager::Services{
         [this](const std::string& u, const std::string& t) { posts.emplace_back(u, t); },
         [] { return std::string("http://n/list?s={serverId}&q={qdCode}"); },
-        [] { return std::string("http://n/c?id={id}"); },
-        [] { return std::string("7"); },
+        [] { return std::string("http://n/c?id={id}"); }, [] { return std::string("7"); },
         [this] { return now; },
-        [this](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); }}};
+        [this](const std::string& title, const std::string& text) {
+            boxes.push_back(title + "|" + text);
+        },
+        [this](const std::string& text) { tips.push_back(text); }}};
     std::string item(int id, int64_t beginMs, int64_t endMs, const char* type) {
         return R"({"id":)" + std::to_string(id) + R"(,"beginTime":)" + std::to_string(beginMs) +
                R"(,"endTime":)" + std::to_string(endMs) + R"(,"noticeType":")" + type + R"("})";
     }
     std::string content(int id) {
-        return R"({"id":)" + std::to_string(id) + R"(,"noticeTitle":"T","noticeName":"N","content":"a+b%2B"})";
+        return R"({"id":)" + std::to_string(id) +
+               R"(,"noticeTitle":"T","noticeName":"N","content":"a+b%2B"})";
     }
 };
 
@@ -42,8 +49,8 @@ TEST(NotifyManagerTest, NoticesAreInForceStrictlyInsideTheirWindow) {
 
 TEST(NotifyManagerTest, UnescapeTable) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a+b", "a b"}, {"%2B", "+"}, {"%2b%41", "+A"}, {"100%", "100%"}, {"%zz", "%zz"},
-        {"%E5%85%AC", "公"}, {"%FF", "\xEF\xBF\xBD"},
+        {"a+b", "a b"}, {"%2B", "+"},        {"%2b%41", "+A"},        {"100%", "100%"},
+        {"%zz", "%zz"}, {"%E5%85%AC", "公"}, {"%FF", "\xEF\xBF\xBD"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(NotifyManager::unescape(in), out) << in;
 }
@@ -56,8 +63,9 @@ TEST(NotifyManagerTest, MaintenanceNoticesOpenBoxesOnlyForAServerInMaintenance) 
         n.mgr.requireServerNotifyUrlList("s 1");
         ASSERT_EQ(n.posts.size(), 1u);
         EXPECT_EQ(n.posts[0].first, "http://n/list?s=s%201&q=7");
-        n.mgr.handleNotifyUrlList(200, "[" + n.item(1, ms - 1, ms + 1, "3") + "," + n.item(2, ms - 1, ms + 1, "2") +
-                                           "," + n.item(3, ms, ms + 1, "3") + "]");
+        n.mgr.handleNotifyUrlList(200, "[" + n.item(1, ms - 1, ms + 1, "3") + "," +
+                                           n.item(2, ms - 1, ms + 1, "2") + "," +
+                                           n.item(3, ms, ms + 1, "3") + "]");
         EXPECT_EQ(n.mgr.getTotalNumber(), maintain ? 2 : 1);
         n.mgr.handleNotifyContents(200, n.content(1));
         n.mgr.handleNotifyContents(200, n.content(2));
@@ -66,6 +74,41 @@ TEST(NotifyManagerTest, MaintenanceNoticesOpenBoxesOnlyForAServerInMaintenance) 
             EXPECT_EQ(n.boxes[0], "服务器维护公告|公告标题：T\n公告名：N\n公告内容：\na b+");
         }
     }
+}
+
+// A server in maintenance that publishes no maintenance notice in force (or whose list fails)
+// gets the maintenance tip once its list is answered; one with such a notice gets its box only.
+TEST(NotifyManagerTest, MaintenanceWithoutANoticeGivesATip) {
+    std::ifstream in(std::string(LOGIN_SOURCE_DIR) + "/assets/texts/login_words_neutral.json");
+    std::stringstream words;
+    words << in.rdbuf();
+    ASSERT_EQ(Config::loadNeutralTexts(words.str()), "");
+    struct Case {
+        int status;
+        const char* type;  // of the one notice in force; "" for an empty list
+        size_t tips;
+    };
+    const Case cases[] = {{200, "", 1}, {200, "2", 1}, {200, "3", 0}, {500, "3", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.type);
+        Notices n;
+        int64_t ms = n.now * 1000;
+        n.mgr.requireServerNotifyUrlList("1");
+        n.mgr.setNeedShowMaintainView(true);
+        EXPECT_TRUE(n.tips.empty());  // the list is still to come
+        n.mgr.handleNotifyUrlList(c.status,
+                                  *c.type ? "[" + n.item(1, ms - 1, ms + 1, c.type) + "]" : "[]");
+        ASSERT_EQ(n.tips.size(), c.tips);
+        if (c.tips) {
+            EXPECT_EQ(n.tips[0], "服务器维护中，请稍后再试");
+        }
+    }
+    // Not in maintenance: no tip.
+    Notices n;
+    n.mgr.requireServerNotifyUrlList("1");
+    n.mgr.setNeedShowMaintainView(false);
+    n.mgr.handleNotifyUrlList(200, "[]");
+    EXPECT_TRUE(n.tips.empty());
 }
 
 TEST(NotifyManagerTest, RepliesOfAnEarlierServerChoiceAreDropped) {
