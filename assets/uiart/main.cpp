@@ -228,6 +228,8 @@ std::vector<Frame> loginFrames() {
         {"login_knight_arrow.png", 40, 24, Kind::Arrow, kGold, ""},
         {"login_mall_goodsframe.png", 80, 80, Kind::Border, lighter(kGold), ""},
         {"btn_1_select.png", 120, 44, Kind::Plate, kGreen, ""},
+        {"common_btn_start1.png", 220, 72, Kind::Plate, kRed, "开始游戏"},
+        {"common_btn_start2.png", 220, 72, Kind::Plate, darker(kRed), "开始游戏"},
     };
 }
 
@@ -238,8 +240,6 @@ std::vector<Frame> serverFrames() {
     return {
         {"login_sr_hengtiao.png", 104, 45, Kind::Flat, kDark, ""},
         {"touming.png", 16, 16, Kind::Word, none, ""},
-        {"common_btn_start1.png", 200, 64, Kind::Plate, kRed, "进入游戏"},
-        {"common_btn_start2.png", 200, 64, Kind::Plate, darker(kRed), "进入游戏"},
         {"ui_font_weihu.png", 56, 28, Kind::Word, none, "维护", kLight},
         {"ui_font_lianghao.png", 56, 28, Kind::Word, none, "良好", {110, 220, 120, 255}},
         {"ui_font_huobao.png", 56, 28, Kind::Word, none, "火爆", {240, 90, 70, 255}},
@@ -259,6 +259,16 @@ Image cover(int w, int h, const std::string& caption) {
             img.at(x, y) = RGBA{uint8_t(20 + 30 * y / h), uint8_t(26 + 40 * y / h),
                                 uint8_t(48 + 70 * y / h), 255};
     drawText(img, caption, 28, RGBA{120, 130, 160, 255}, w / 2, h - 40);
+    return img;
+}
+
+// A framed title plate with a caption, transparent around it.
+Image logo(int w, int h, const std::string& caption) {
+    Image img(w, h);
+    img.fill(8, 8, w - 8, h - 8, kPanel);
+    for (int x = 0; x < w; ++x) img.at(x, 0) = img.at(x, h - 1) = kGold;
+    for (int y = 0; y < h; ++y) img.at(0, y) = img.at(w - 1, y) = kGold;
+    drawText(img, caption, 48, kGold, w / 2, h / 2 + 16);
     return img;
 }
 
@@ -295,7 +305,8 @@ int main(int argc, char** argv) {
                  true) &&
          ok;
     ok = savePng(cover(960, 640, "loading"), out + "/loginUi/login/loading_zuvoru.png") && ok;
-    ok = savePng(cover(960, 640, "loading.jpg"), out + "/loginUi/login/loading.jpg", true) && ok;
+    ok = savePng(cover(960, 640, "login"), out + "/loginUi/login/loading.jpg", true) && ok;
+    ok = savePng(logo(420, 160, "LOGO"), out + "/loginUi/login/login_logo.png") && ok;
     ok = savePng(cover(960, 640, "selectRoleBg.jpg"), out + "/loginUi/login/selectRoleBg.jpg", true) && ok;
     if (!ok) {
         std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());

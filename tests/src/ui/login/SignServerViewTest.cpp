@@ -1,5 +1,5 @@
 #include "platform/engine/SpriteFrameCache.h"
-#include "tests/src/ui/ServerScreensFixture.h"
+#include "tests/src/ui/login/ServerScreensFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/src/ui/ServerScreensFixture.h"
+#include "tests/src/ui/login/ServerScreensFixture.h"
 
 namespace {
 

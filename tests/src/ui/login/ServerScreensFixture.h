@@ -1,6 +1,7 @@
 #pragma once
 // The two server screens on the UI test scene, with a login world whose server manager keeps
-// the recent servers in a map and records every connect, and the system's notice manager.
+// the recent servers in a map and records every connect, the system's notice manager and the
+// login UI handler that registers the views and opens them on their events.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "src/config/LoginWords.h"
 #include "src/config/UserDefaultKey.h"
 #include "src/gameevent/GameEvent.h"
+#include "src/gameevent/LoginUIHandler.h"
 #include "src/object/manager/NotifyManager.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/object/tips/SystemTips.h"
@@ -85,12 +87,10 @@ class ServerScreensTest : public UITestScene {
              }},
             {"NotifyManager", LoginWorld::Slot::NotifyManager,
              [] { return std::shared_ptr<void>(std::make_shared<NotifyManager>()); }},
+            {"LoginUIHandler", LoginWorld::Slot::UIHandler,
+             [] { return std::shared_ptr<void>(std::make_shared<LoginUIHandler>()); }},
         };
         LoginWorld::New();
-        ui->registerUI("SignServerView", [] { return SignServerView::create(); });
-        ui->registerUI("AllServerView", [] { return AllServerView::create(); });
-        GlobalEventSystem->Bind(GameEvent::EVENT_SELECTALLSERVER_UI,
-                                [this](const yr::ValueList&) { ui->showUI("AllServerView"); });
     }
     void TearDown() override {
         UIManager::destroy();
@@ -111,10 +111,13 @@ class ServerScreensTest : public UITestScene {
         ui->showUI(key);
         return dynamic_cast<View*>(ui->getViewByName(key).get());
     }
-    // Another view first, then this one again: an entry of a view that lives.
+    // Another view first, then this one again by its event: an entry of a view that lives.
     void reenter(const std::string& key) {
-        ui->showUI(key == "AllServerView" ? "SignServerView" : "AllServerView");
-        ui->showUI(key);
+        bool all = key == "AllServerView";
+        GlobalEventSystem->Fire(all ? GameEvent::EVENT_SELECTSIGNSERVER_UI
+                                    : GameEvent::EVENT_SELECTALLSERVER_UI);
+        GlobalEventSystem->Fire(all ? GameEvent::EVENT_SELECTALLSERVER_UI
+                                    : GameEvent::EVENT_SELECTSIGNSERVER_UI);
     }
     std::vector<std::string> tipTexts() {
         std::vector<std::string> out;
