@@ -211,7 +211,7 @@ void NotifyManager::tipMaintenanceWithoutNotice() {
     if (!showMaintain || !services_.maintainTip) return;
     for (const auto& n : notifyList)
         if (numeric(n->getType()) == 3) return;
-    services_.maintainTip(std::string(Config::LoginWords[8505]));
+    services_.maintainTip(std::string(Config::LoginWords[Config::kWordServerMaintenance]));
 }
 
 void NotifyManager::handleNotifyUrlList(int status, const std::string& body) {

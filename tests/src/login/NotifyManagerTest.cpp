@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/engine/Log.h"
 #include "src/actionEvent/HttpHandler.h"
 #include "src/config/LoginWords.h"
@@ -87,10 +84,6 @@ TEST(NotifyManagerTest, MaintenanceNoticesOpenBoxesOnlyForAServerInMaintenance) 
 // A server in maintenance that publishes no maintenance notice in force (or whose list fails)
 // gets the maintenance tip once its list is answered; one with such a notice gets its box only.
 TEST(NotifyManagerTest, MaintenanceWithoutANoticeGivesATip) {
-    std::ifstream in(std::string(LOGIN_SOURCE_DIR) + "/assets/texts/login_words_neutral.json");
-    std::stringstream words;
-    words << in.rdbuf();
-    ASSERT_EQ(Config::loadNeutralTexts(words.str()), "");
     struct Case {
         int status;
         const char* type;  // of the one notice in force; "" for an empty list

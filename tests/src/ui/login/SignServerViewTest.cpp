@@ -88,7 +88,7 @@ TEST_F(SignServerViewTest, StatePictureAndEnterFollowOneRule) {
         {"\"1\"", "ui_font_huobao.png", true}, {"\"2\"", "ui_font_huobao.png", true},
         {"null", "ui_font_huobao.png", true},
     };
-    const std::string maintenance(Config::LoginWords[8505]);
+    const std::string maintenance(Config::LoginWords[Config::kWordServerMaintenance]);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         ui->clearSystemTips();
