@@ -190,6 +190,8 @@ bool writeAtlas(const std::string& outDir, const std::string& plist,
     return savePng(sheet, (p.parent_path() / (p.stem().string() + ".png")).string());
 }
 
+constexpr const char* kLoginSheet = "ui/login_ui.plist";
+
 // Every picture the login's UI names, as neutral placeholders.
 std::vector<Frame> loginFrames() {
     return {
@@ -231,6 +233,29 @@ std::vector<Frame> loginFrames() {
     };
 }
 
+// The account login screen, the notice board and the reconnect box (their image-table rows name
+// the login sheet).
+std::vector<Frame> accountNoticeFrames() {
+    constexpr RGBA kField{16, 18, 24, 255}, kBoard{30, 34, 50, 255}, kBox{40, 44, 58, 235};
+    return {
+        {"login_count.png", 110, 40, Kind::Word, {0, 0, 0, 0}, "账 号"},
+        {"login_password.png", 110, 40, Kind::Word, {0, 0, 0, 0}, "密 码"},
+        {"login_squares_roleNameBg.png", 64, 40, Kind::Flat, kField, ""},
+        {"login_common_selectBox.png", 36, 36, Kind::Border, kLight, ""},
+        {"login_common_selectIcon.png", 36, 36, Kind::Dot, kGreen, ""},
+        {"common_btn_fenlei.png", 170, 56, Kind::Plate, kGold, ""},
+        {"login_game.png", 130, 36, Kind::Word, {0, 0, 0, 0}, "进入游戏"},
+        {"login_register.png", 110, 36, Kind::Word, {0, 0, 0, 0}, "注册账号"},
+        {"login_safety.png", 110, 36, Kind::Word, {0, 0, 0, 0}, "账号安全"},
+        {"NotifyTitle.png", 110, 38, Kind::Word, {0, 0, 0, 0}, "公 告", kGold},
+        {"login_squares_bg2.png", 64, 64, Kind::Flat, kBoard, ""},
+        {"login_squares_bg3.png", 64, 64, Kind::Flat, darker(kBoard), ""},
+        {"login_rank_nomal_btn.png", 160, 48, Kind::Plate, kBlue, ""},
+        {"login_rank_select_btn.png", 160, 48, Kind::Plate, kGreen, ""},
+        {"login_commom_editFrame.png", 64, 40, Kind::Flat, kBox, ""},
+    };
+}
+
 Image cover(int w, int h, const std::string& caption) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
@@ -249,10 +274,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string out = argv[1];
-    bool ok = writeAtlas(out, "ui/login_ui.plist", loginFrames());
+    std::vector<Frame> sheet = loginFrames();
+    for (auto& f : accountNoticeFrames()) sheet.push_back(f);
+    bool ok = writeAtlas(out, kLoginSheet, sheet);
     // The animation atlases the image table names: numbered flat frames.
     std::map<std::string, std::vector<Frame>> sheets;
     for (const auto& [frame, plist] : Config::UIImage) {
+        if (plist == kLoginSheet) continue;  // drawn above
         std::string digits;
         for (char c : frame)
             if (c >= '0' && c <= '9') digits += c;
@@ -263,6 +291,7 @@ int main(int argc, char** argv) {
                  true) &&
          ok;
     ok = savePng(cover(960, 640, "loading"), out + "/loginUi/login/loading_zuvoru.png") && ok;
+    ok = savePng(cover(960, 640, "loading.jpg"), out + "/loginUi/login/loading.jpg", true) && ok;
     if (!ok) {
         std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());
         return 1;

@@ -144,6 +144,23 @@ const std::map<std::string, std::string, std::less<>> UIImage = {
     {"collectAnimation_3.png", "Animation/pluck/Animation_123.plist"},
     {"anjinse0.png", "Animation/Quality/anjinse.plist"},
     {"anjinse1.png", "Animation/Quality/anjinse.plist"},
+    // The account login screen, the notice board and the reconnect box.
+    {"login_count.png", "ui/login_ui.plist"},
+    {"login_password.png", "ui/login_ui.plist"},
+    {"login_squares_roleNameBg.png", "ui/login_ui.plist"},
+    {"login_common_selectBox.png", "ui/login_ui.plist"},
+    {"login_common_selectIcon.png", "ui/login_ui.plist"},
+    {"common_btn_fenlei.png", "ui/login_ui.plist"},
+    {"login_game.png", "ui/login_ui.plist"},
+    {"login_register.png", "ui/login_ui.plist"},
+    {"login_safety.png", "ui/login_ui.plist"},
+    {"NotifyTitle.png", "ui/login_ui.plist"},
+    {"login_squares_bg2.png", "ui/login_ui.plist"},
+    {"login_squares_bg3.png", "ui/login_ui.plist"},
+    {"login_suqares_goldFrameBg.png", "ui/login_ui.plist"},
+    {"login_rank_nomal_btn.png", "ui/login_ui.plist"},
+    {"login_rank_select_btn.png", "ui/login_ui.plist"},
+    {"login_commom_editFrame.png", "ui/login_ui.plist"},
 };
 
 }  // namespace Config
