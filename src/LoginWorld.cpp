@@ -5,6 +5,7 @@
 #include "platform/native/YRGameHelper.h"
 #include "src/actionEvent/HttpHandler.h"
 #include "src/actionEvent/LoginActionHandler.h"
+#include "src/gameevent/LoginUIHandler.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/NotifyManager.h"
 #include "src/object/manager/StatisticsMgr.h"
@@ -42,6 +43,7 @@ std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
         {"NotifyManager", Slot::NotifyManager, make<NotifyManager>()},
         {"StatisticsMgr", Slot::StatisticsMgr, make<StatisticsMgr>()},
         {"LoginManager", Slot::LoginManager, make<LoginManager>()},
+        {"LoginUIHandler", Slot::UIHandler, make<LoginUIHandler>()},
         {"LoginActionHandler", Slot::ActionHandler, make<LoginActionHandler>()},
         // The HTTP reply dispatcher follows the TCP message handler.
         {"HttpHandler", Slot::ActionHandler, make<HttpHandler>()},

@@ -230,6 +230,8 @@ std::vector<Frame> loginFrames() {
         {"login_knight_arrow.png", 40, 24, Kind::Arrow, kGold, ""},
         {"login_mall_goodsframe.png", 80, 80, Kind::Border, lighter(kGold), ""},
         {"btn_1_select.png", 120, 44, Kind::Plate, kGreen, ""},
+        {"common_btn_start1.png", 220, 72, Kind::Plate, kRed, "开始游戏"},
+        {"common_btn_start2.png", 220, 72, Kind::Plate, darker(kRed), "开始游戏"},
     };
 }
 
@@ -266,6 +268,16 @@ Image cover(int w, int h, const std::string& caption) {
     return img;
 }
 
+// A framed title plate with a caption, transparent around it.
+Image logo(int w, int h, const std::string& caption) {
+    Image img(w, h);
+    img.fill(8, 8, w - 8, h - 8, kPanel);
+    for (int x = 0; x < w; ++x) img.at(x, 0) = img.at(x, h - 1) = kGold;
+    for (int y = 0; y < h; ++y) img.at(0, y) = img.at(w - 1, y) = kGold;
+    drawText(img, caption, 48, kGold, w / 2, h / 2 + 16);
+    return img;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,7 +303,8 @@ int main(int argc, char** argv) {
                  true) &&
          ok;
     ok = savePng(cover(960, 640, "loading"), out + "/loginUi/login/loading_zuvoru.png") && ok;
-    ok = savePng(cover(960, 640, "loading.jpg"), out + "/loginUi/login/loading.jpg", true) && ok;
+    ok = savePng(cover(960, 640, "login"), out + "/loginUi/login/loading.jpg", true) && ok;
+    ok = savePng(logo(420, 160, "LOGO"), out + "/loginUi/login/login_logo.png") && ok;
     if (!ok) {
         std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());
         return 1;

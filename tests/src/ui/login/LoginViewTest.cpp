@@ -10,6 +10,7 @@
 #include "src/LoginWorld.h"
 #include "src/actionEvent/HttpHandler.h"
 #include "src/gameevent/GameEvent.h"
+#include "src/gameevent/LoginUIHandler.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/ui/MessageBox.h"
 #include "src/ui/login/LoginView.h"
@@ -21,8 +22,8 @@ using yr::UserDefault;
 
 namespace {
 
-// The account screen shown by key on the UI manager, over a login world with the system's own
-// login manager, user defaults in a temporary folder and an in-memory credential store.
+// The account screen shown on its event, in a login world with the system's own login manager
+// and UI event handler, user defaults in a temporary folder and an in-memory credential store.
 class LoginViewTest : public UITestScene {
   protected:
     void SetUp() override {
@@ -35,12 +36,14 @@ class LoginViewTest : public UITestScene {
         savedList = LoginWorld::creationList();
         LoginWorld::creationList() = {
             {"LoginManager", LoginWorld::Slot::LoginManager,
-             [] { return std::shared_ptr<void>(std::make_shared<LoginManager>()); }}};
+             [] { return std::shared_ptr<void>(std::make_shared<LoginManager>()); }},
+            {"LoginUIHandler", LoginWorld::Slot::UIHandler,
+             [] { return std::shared_ptr<void>(std::make_shared<LoginUIHandler>()); }},
+        };
         LoginWorld::New();
         lm = LoginWorld::Instance->getLoginManager();
         GlobalEventSystem->Bind(GameEvent::EVENT_SELECTSIGNSERVER_UI,
                                 [this](const yr::ValueList&) { ++serverScreens; });
-        ui->registerUI("LoginView", [] { return LoginView::create(); });
         setPlatform("win32", "");
     }
     void TearDown() override {
@@ -58,10 +61,10 @@ class LoginViewTest : public UITestScene {
         d.debugPassword = debugPassword;
         YRGameConfig::getInstance()->setData(d);
     }
-    // A new view (the kept one released first), shown by key.
+    // A new view (the kept one released first), shown on the login's event.
     LoginView* showView() {
         ui->releaseUI("LoginView");
-        ui->showUI("LoginView");
+        GlobalEventSystem->Fire(GameEvent::EVENT_LOGIN_UI);
         return dynamic_cast<LoginView*>(ui->getViewByName("LoginView").get());
     }
     // Types a text into the named (empty) box the way a player does: tap, keys, return.
