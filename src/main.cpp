@@ -1,5 +1,7 @@
 #include "src/main.h"
 
+#include "platform/native/YRGamePresenter.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -168,6 +170,7 @@ void resetForTests() {
     GameEvent::reset();
     ScriptApi::reset();
     Flags::resetAll();
+    YRGamePresenter::shared()->reset();
 }
 
 }  // namespace Entry

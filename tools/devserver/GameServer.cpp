@@ -213,6 +213,8 @@ void GameServer::runConnection(int fd) {
     FrameSplitter splitter;
     int answered = 0;
     bool open = o.dropAfter != 0;
+    // A silent server reads and never answers.
+    bool silent = o.silentGame && state_.faultApplies("game");
     std::vector<uint8_t> buf(64 * 1024);
     while (open && !stopping_) {
         ssize_t n = ::recv(fd, buf.data(), buf.size(), 0);
@@ -220,7 +222,7 @@ void GameServer::runConnection(int fd) {
         if (n <= 0) break;
         auto status = splitter.feed(buf.data(), static_cast<size_t>(n),
                                     [&](uint16_t id, const uint8_t* body, size_t size) {
-            if (!open) return;
+            if (!open || silent) return;
             iBinaryReader reader(id, std::vector<uint8_t>(body, body + size));
             Replies replies = handleMessage(state_, session, id, reader);
             if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));

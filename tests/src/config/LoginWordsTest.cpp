@@ -25,7 +25,7 @@ protected:
 
 TEST_F(LoginWordsTest, IdSetIsExactlyTheTablesList) {
     EXPECT_EQ(Config::LoginWords.ids(), Config::loginWordIds());
-    EXPECT_EQ(Config::LoginWords.size(), 152u);
+    EXPECT_EQ(Config::LoginWords.size(), 153u);
     for (int id : {1047, 1048, 1049, 1050, 1052, 1053, 1054, 1055, 1058, 8011, 8013, 13409, 343, 10044})
         EXPECT_FALSE(Config::LoginWords.get(id)) << id;
     EXPECT_EQ(Config::LoginWords[8011], "");

@@ -1,8 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,14 +20,21 @@
 #include "src/object/manager/ServerMgr.h"
 #include "src/scene/SceneManager.h"
 
-// A main game that answers each glue operation from a table and records every call.
+// A main game that answers each glue operation from a table and records every call. Texts set
+// in words answer "word" by their id.
 struct FakeGame : MainGameCalls {
     std::map<std::string, yr::ValueList> answers;
+    std::map<int64_t, std::string> words;
     std::vector<std::string> calls;
     std::optional<yr::ValueList> call(const std::string& op, const yr::ValueList& args) override {
         std::string line = op;
         for (const auto& a : args) line += " " + a.toString();
         calls.push_back(line);
+        if (op == MainGameOp::word && !words.empty() && !args.empty() && args[0].isNumber()) {
+            auto w = words.find(args[0].asInt());
+            if (w == words.end()) return std::nullopt;
+            return yr::ValueList{yr::Value(w->second)};
+        }
         auto it = answers.find(op);
         if (it == answers.end()) return std::nullopt;
         return it->second;
@@ -120,14 +129,14 @@ protected:
         };
         s.exitApp = [this](int st) { record("exit " + std::to_string(st)); };
         s.nowSeconds = [this] { return now; };
-        s.testServerAddress = [] { return std::nullopt; };
+        s.testServerAddress = [this] { return testServer; };
         ConnectionService::Native native{
             [] {},
             [this](const std::string& ip, int port, std::function<void(int)> fn) {
                 record("tcp " + ip + ":" + std::to_string(port));
                 tcpResults.push_back(std::move(fn));
             },
-            [] {}, [this] { return clock.nowMillis(); }};
+            [this] { ++tcpCloses; }, [this] { return lastPacketMs.value_or(clock.nowMillis()); }};
         lm = std::make_unique<LoginManager>(s, servers.get(), native, [this](const BinaryWriter&) {
             record("send");
             return true;
@@ -150,6 +159,9 @@ protected:
     std::string baseVersion = "0.1.6.0", platform = "win32", clientVersion = "0.2.0.6";
     int network = 1;
     int64_t now = 1000;
+    std::optional<std::string> testServer;  // the test marker's first line
+    std::optional<int64_t> lastPacketMs;    // none: a packet has just come
+    int tcpCloses = 0;                      // native disconnects
 };
 
 inline const char* kGoodList =

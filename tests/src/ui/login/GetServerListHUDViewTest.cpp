@@ -64,15 +64,7 @@ class GetServerListHUDViewTest : public UITestScene {
             n += l.find("HttpToolsSend tag=ServerList") != std::string::npos;
         return n;
     }
-    // The message boxes shown on the dialog layer, newest last.
-    std::vector<MessageBox*> boxes() {
-        std::vector<MessageBox*> out;
-        for (const auto& c : ui->getDialogRootNode()->getChildren())
-            if (auto* kept = std::any_cast<LoginBaseUI::Ptr>(&c->userData());
-                kept && screens::shown(c.get()))
-                if (auto* b = dynamic_cast<MessageBox*>(kept->get())) out.push_back(b);
-        return out;
-    }
+    static std::vector<MessageBox*> boxes() { return screens::boxes(); }
 
     yr::LogCapture capture;
     TestDir dir;
