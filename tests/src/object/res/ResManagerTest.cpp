@@ -376,3 +376,16 @@ TEST_F(ResTest, ASecondInitDuringACopyStartsNoCopyAndGetsTheSameOutcome) {
     yr::Director::getInstance().advance(1.0);
     EXPECT_EQ(calls.size(), 2u);
 }
+
+TEST_F(ResTest, AManagerGoneBeforeItsCopyEndsHearsNothingOfIt) {
+    package("app", "base.vdx", "0.1.6.0");
+    int calls = 0;
+    {
+        ResManager res;
+        EXPECT_TRUE(res.resourceInit([&](auto) { ++calls; }));
+    }
+    settleFiles();
+    yr::Director::getInstance().advance(1.0 / 60);
+    yr::Director::getInstance().advance(1.0 / 60);
+    EXPECT_EQ(calls, 0);
+}
