@@ -12,19 +12,7 @@ class LoginActionHandlerTest : public LoginFixture {
 protected:
     void SetUp() override {
         LoginFixture::SetUp();
-        LoginActionHandler::Services s;
-        s.loginManager = [this] { return lm.get(); };
-        s.inLoginScene = [] { return SceneManager::isInLoginScene(); };
-        s.nowSeconds = [this] { return now; };
-        s.setNeedExtend = [this](bool f) { needExtend = f; };
-        s.requestStepStatistics = [this](int step) { record("step " + std::to_string(step)); };
-        s.requestCanGetReward = [] {};
-        s.submitUserData = [this](const std::string& a) { record("report " + a); };
-        s.switchScene = [this](const std::string& n) { record("switch " + n); };
-        s.sdkPath = [] { return false; };
-        s.setPlayerName = [](const std::string&) {};
-        s.loadTexture = [](const std::string&) {};
-        handler = std::make_unique<LoginActionHandler>(s, false);
+        handler = std::make_unique<LoginActionHandler>(handlerServices(), false);
         SceneManager::resetCurrentName();
     }
     void TearDown() override {
@@ -61,7 +49,6 @@ protected:
         handler->onCharacterLogin(r);
     }
     std::unique_ptr<LoginActionHandler> handler;
-    bool needExtend = false;
 };
 
 TEST_F(LoginActionHandlerTest, ResultsAreRecordedAsSixtyFourBitCodes) {
