@@ -16,6 +16,13 @@
 #include "tests/src/docs/DocTables.h"
 #include "tests/src/login/LoginFixture.h"
 
+namespace yr {
+// Values print as their text in failure messages.
+[[maybe_unused]] static void PrintTo(const Value& v, std::ostream* os) {
+    *os << v.toString();
+}
+}  // namespace yr
+
 namespace {
 
 using yr::Value;
@@ -168,7 +175,7 @@ std::string decode(const Message& m, const std::vector<uint8_t>& body, Fields& o
                         : Value(static_cast<long long>(b.integer(form->second.bytes)));
     });
     if (b.failed) error += "the body ends before the doc's fields; ";
-    if (b.pos != body.size())
+    else if (b.pos != body.size())
         error += std::to_string(body.size() - b.pos) + " bytes after the doc's fields; ";
     return error;
 }
