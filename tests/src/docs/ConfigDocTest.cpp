@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 
 #include "platform/native/YRGameConfig.h"
@@ -77,7 +76,7 @@ TEST(ConfigDoc, KeysAreThoseTheReaderKnowsWithTheirFlagsAndDefaults) {
 // Every switch that a source file looks up by its literal name.
 std::set<std::string> switchesLookedUp() {
     std::set<std::string> out;
-    static const std::regex lookup(R"re(getStringConfig\("([^"]+)"\))re");
+    const std::string call = "getStringConfig(\"";
     for (const char* dir : {"src", "platform", "app"}) {
         for (const auto& f : fs::recursive_directory_iterator(fs::path(LOGIN_SOURCE_DIR) / dir)) {
             auto ext = f.path().extension();
@@ -85,8 +84,11 @@ std::set<std::string> switchesLookedUp() {
             std::ifstream in(f.path());
             std::string text((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-            for (std::sregex_iterator m(text.begin(), text.end(), lookup), end; m != end; ++m)
-                out.insert((*m)[1]);
+            for (size_t p = text.find(call); p != std::string::npos; p = text.find(call, p + 1)) {
+                size_t b = p + call.size(), e = text.find('"', b);
+                if (e != std::string::npos && text.compare(e, 2, "\")") == 0)
+                    out.insert(text.substr(b, e - b));
+            }
         }
     }
     return out;

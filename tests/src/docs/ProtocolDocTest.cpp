@@ -3,7 +3,6 @@
 // the timing are the client's.
 #include <algorithm>
 #include <functional>
-#include <regex>
 #include <set>
 
 #include "platform/native/YRPriorityNotificationCenter.h"
@@ -85,16 +84,22 @@ struct Message {
 
 std::vector<Message> docMessages() {
     std::vector<Message> out;
-    static const std::regex heading(
-        "`(\\w+)` — id (\\d+), (client to game server|game server to client)");
+    const std::string dash = "` — id ", comma = ", ";
     for (const auto& s : doc::sections(doc::read("protocol.md"), 3)) {
-        std::smatch m;
-        if (!std::regex_match(s.heading, m, heading)) continue;
+        // "`NAME` — id N, client to game server" (or "game server to client")
+        const std::string& h = s.heading;
+        size_t nameEnd = h.find(dash), idEnd = h.find(comma);
+        if (h.rfind("`", 0) != 0 || nameEnd == std::string::npos || idEnd == std::string::npos)
+            continue;
+        std::string direction = h.substr(idEnd + comma.size());
+        if (direction != "client to game server" && direction != "game server to client") continue;
+        std::string name = h.substr(1, nameEnd - 1);
+        int id = std::stoi(h.substr(nameEnd + dash.size(), idEnd - nameEnd - dash.size()));
         std::string prose = s.body;
         std::replace(prose.begin(), prose.end(), '\n', ' ');
-        Message msg{m[1],
-                    std::stoi(m[2]),
-                    m[3] == "client to game server",
+        Message msg{name,
+                    id,
+                    direction == "client to game server",
                     prose.find("Not sent by this build") == std::string::npos,
                     {}};
         if (auto t = doc::table(s.body, {"#", "field", "form", "repeat"})) {
