@@ -5,13 +5,14 @@
 #include "platform/native/YRGameHelper.h"
 #include "src/actionEvent/HttpHandler.h"
 #include "src/actionEvent/LoginActionHandler.h"
+#include "src/gameevent/LoginUIHandler.h"
 #include "src/object/manager/LoginManager.h"
-#include "src/object/manager/NotifyManager.h"
-#include "src/object/manager/StatisticsMgr.h"
-#include "src/test/DemoDriver.h"
 #include "src/object/manager/LoginSettingMgr.h"
+#include "src/object/manager/NotifyManager.h"
 #include "src/object/manager/ServerMgr.h"
+#include "src/object/manager/StatisticsMgr.h"
 #include "src/object/tips/TipsManager.h"
+#include "src/test/DemoDriver.h"
 
 LoginWorld* LoginWorld::Instance = nullptr;
 
@@ -42,10 +43,12 @@ std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
         {"NotifyManager", Slot::NotifyManager, make<NotifyManager>()},
         {"StatisticsMgr", Slot::StatisticsMgr, make<StatisticsMgr>()},
         {"LoginManager", Slot::LoginManager, make<LoginManager>()},
+        {"LoginUIHandler", Slot::UIHandler, make<LoginUIHandler>()},
         {"LoginActionHandler", Slot::ActionHandler, make<LoginActionHandler>()},
         // The HTTP reply dispatcher follows the TCP message handler.
         {"HttpHandler", Slot::ActionHandler, make<HttpHandler>()},
-        {"DemoDriver", Slot::Other, make<DemoDriver>(), [] { return !DemoDriver::account().empty(); }},
+        {"DemoDriver", Slot::Other, make<DemoDriver>(),
+         [] { return !DemoDriver::account().empty(); }},
     };
     return list;
 }

@@ -1,5 +1,6 @@
 // Placeholder art of the login UI: flat frames, borders, button plates and word pictures packed
-// into our own atlases (docs/atlas.md), plus the loose cover pictures. Neutral shapes only.
+// into the atlases the image table names (docs/atlas.md), plus the loose pictures. Neutral
+// shapes only.
 //   login-uiart OUT_DIR   (the image table is read from the system's own configuration)
 #include <SDL.h>
 #include <SDL_image.h>
@@ -190,7 +191,7 @@ bool writeAtlas(const std::string& outDir, const std::string& plist,
     return savePng(sheet, (p.parent_path() / (p.stem().string() + ".png")).string());
 }
 
-// Every picture the login's UI names, as neutral placeholders.
+// How the login's frames are drawn; which atlas holds each is the image table's row.
 std::vector<Frame> loginFrames() {
     return {
         {"login_squares_bg1.png", 146, 48, Kind::Flat, kPanel, ""},
@@ -228,6 +229,8 @@ std::vector<Frame> loginFrames() {
         {"login_knight_arrow.png", 40, 24, Kind::Arrow, kGold, ""},
         {"login_mall_goodsframe.png", 80, 80, Kind::Border, lighter(kGold), ""},
         {"btn_1_select.png", 120, 44, Kind::Plate, kGreen, ""},
+        {"common_btn_start1.png", 220, 72, Kind::Plate, kRed, "开始游戏"},
+        {"common_btn_start2.png", 220, 72, Kind::Plate, darker(kRed), "开始游戏"},
     };
 }
 
@@ -241,6 +244,38 @@ Image cover(int w, int h, const std::string& caption) {
     return img;
 }
 
+// A frame the styles above do not draw: a flat tile labelled with the digits of its name
+// (animation frames) or with its name.
+Frame plainFrame(const std::string& name, bool animation) {
+    if (!animation) return {name, 160, 40, Kind::Flat, kPanel, name.substr(0, name.rfind('.'))};
+    std::string digits;
+    for (char c : name)
+        if (c >= '0' && c <= '9') digits += c;
+    return {name, 48, 48, Kind::Flat, kBlue, digits};
+}
+
+Image kraft(int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int grain = ((x * 7 + y * 13) % 11) - 5;
+            img.at(x, y) =
+                RGBA{uint8_t(176 + grain), uint8_t(140 + grain), uint8_t(96 + grain), 255};
+        }
+    drawText(img, "kraft_bg", 20, RGBA{110, 84, 52, 255}, w / 2, h / 2);
+    return img;
+}
+
+// A framed title plate with a caption, transparent around it.
+Image logo(int w, int h, const std::string& caption) {
+    Image img(w, h);
+    img.fill(8, 8, w - 8, h - 8, kPanel);
+    for (int x = 0; x < w; ++x) img.at(x, 0) = img.at(x, h - 1) = kGold;
+    for (int y = 0; y < h; ++y) img.at(0, y) = img.at(w - 1, y) = kGold;
+    drawText(img, caption, 48, kGold, w / 2, h / 2 + 16);
+    return img;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,20 +284,31 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string out = argv[1];
-    bool ok = writeAtlas(out, "ui/login_ui.plist", loginFrames());
-    // The animation atlases the image table names: numbered flat frames.
+    std::map<std::string, Frame> styles;
+    for (const auto& f : loginFrames()) {
+        if (!Config::UIImage.count(f.name)) {
+            std::fprintf(stderr, "login-uiart: %s has no row in the image table\n", f.name.c_str());
+            return 1;
+        }
+        styles.emplace(f.name, f);
+    }
+    // Every atlas of the image table, holding exactly the frames of its rows.
     std::map<std::string, std::vector<Frame>> sheets;
     for (const auto& [frame, plist] : Config::UIImage) {
-        std::string digits;
-        for (char c : frame)
-            if (c >= '0' && c <= '9') digits += c;
-        sheets[plist].push_back({frame, 48, 48, Kind::Flat, kBlue, digits});
+        auto it = styles.find(frame);
+        sheets[plist].push_back(
+            it != styles.end() ? it->second : plainFrame(frame, plist.rfind("Animation/", 0) == 0));
     }
+    bool ok = true;
     for (const auto& [plist, frames] : sheets) ok = writeAtlas(out, plist, frames) && ok;
     ok = savePng(cover(960, 640, "loading"), out + "/loginUi/login/login_loading_swith_scene.jpg",
                  true) &&
          ok;
     ok = savePng(cover(960, 640, "loading"), out + "/loginUi/login/loading_zuvoru.png") && ok;
+    // Loaded into the texture cache on entering the game; the content decides the format.
+    ok = savePng(kraft(256, 256), out + "/ui/ui_img/common/kraft_bg.pvr") && ok;
+    ok = savePng(cover(960, 640, "login"), out + "/loginUi/login/loading.jpg", true) && ok;
+    ok = savePng(logo(420, 160, "LOGO"), out + "/loginUi/login/login_logo.png") && ok;
     if (!ok) {
         std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());
         return 1;

@@ -1,5 +1,8 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <variant>
@@ -8,10 +11,11 @@
 namespace yr {
 
 // A small dynamic value: what event arguments and script calls carry (nil, bool, integer,
-// real, text, list).
+// real, text, list, keyed table).
 class Value {
-public:
+  public:
     using List = std::vector<Value>;
+    using Table = std::map<std::string, Value, std::less<>>;
     Value() = default;
     Value(std::nullptr_t) {}
     Value(bool b) : v_(b) {}
@@ -27,6 +31,7 @@ public:
     Value(std::string s) : v_(std::move(s)) {}
     Value(std::string_view s) : v_(std::string(s)) {}
     Value(List l) : v_(std::make_shared<List>(std::move(l))) {}
+    Value(Table t) : v_(std::make_shared<Table>(std::move(t))) {}
 
     bool isNil() const { return v_.index() == 0; }
     bool isBool() const { return v_.index() == 1; }
@@ -35,14 +40,14 @@ public:
     bool isNumber() const { return isInt() || isReal(); }
     bool isString() const { return v_.index() == 4; }
     bool isList() const { return v_.index() == 5; }
+    bool isTable() const { return v_.index() == 6; }
 
     // Lenient readers: a value of another kind gives the fallback.
-    bool asBool(bool fallback = false) const {
-        return isBool() ? std::get<1>(v_) : fallback;
-    }
+    bool asBool(bool fallback = false) const { return isBool() ? std::get<1>(v_) : fallback; }
+    // A real is cut toward zero and saturates at the int64 range; NaN gives the fallback.
     int64_t asInt(int64_t fallback = 0) const {
         if (isInt()) return std::get<2>(v_);
-        if (isReal()) return static_cast<int64_t>(std::get<3>(v_));
+        if (isReal()) return realToInt(std::get<3>(v_), fallback);
         return fallback;
     }
     double asReal(double fallback = 0) const {
@@ -58,6 +63,10 @@ public:
         static const List empty;
         return isList() ? *std::get<5>(v_) : empty;
     }
+    const Table& asTable() const {
+        static const Table empty;
+        return isTable() ? *std::get<6>(v_) : empty;
+    }
     // Truthiness as the scripts see it: nil and false are false, everything else true.
     bool truthy() const { return !isNil() && !(isBool() && !std::get<1>(v_)); }
 
@@ -66,8 +75,19 @@ public:
 
     bool operator==(const Value& o) const;
 
-private:
-    std::variant<std::monostate, bool, int64_t, double, std::string, std::shared_ptr<List>> v_;
+    static int64_t realToInt(double d, int64_t fallback) {
+        if (std::isnan(d)) return fallback;
+        // 2^63 is exact as a double; every double below it converts without overflow.
+        constexpr double kLimit = 9223372036854775808.0;
+        if (d >= kLimit) return std::numeric_limits<int64_t>::max();
+        if (d < -kLimit) return std::numeric_limits<int64_t>::min();
+        return static_cast<int64_t>(d);
+    }
+
+  private:
+    std::variant<std::monostate, bool, int64_t, double, std::string, std::shared_ptr<List>,
+                 std::shared_ptr<Table>>
+        v_;
 };
 
 using ValueList = std::vector<Value>;

@@ -2,12 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdio>
 #include <deque>
 #include <thread>
 #include <unordered_map>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogEscape.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/native/YRGameConfig.h"
 
@@ -89,11 +91,12 @@ bool HttpTools::Worker::begin(Request& r) {
     const auto& s = r.settings;
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols(r.url));
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(s.maxRedirects));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(s.maxBodyBytes));
@@ -126,8 +129,8 @@ void HttpTools::Worker::finish(Request& r, CURLcode result) {
                           ? "reply over " + std::to_string(r.settings.maxBodyBytes) + " bytes"
                       : r.error[0] ? std::string(r.error)
                                    : std::string(curl_easy_strerror(result));
-    yr::log("HttpTools: tag=" + r.tag + " url=" + std::string(loggableUrl(r.url)) +
-            " failed: " + why);
+    yr::log("HttpTools: tag=" + yr::logEscape(r.tag) + " url=" + yr::logEscape(loggableUrl(r.url)) +
+            " failed: " + yr::logEscape(why));
     r.body.clear();
     post(kNoReply, r);
 }
@@ -184,7 +187,9 @@ HttpTools* HttpTools::getInstance() {
     return slot.get();
 }
 
-void HttpTools::destroyInstance() { instanceSlot().reset(); }
+void HttpTools::destroyInstance() {
+    instanceSlot().reset();
+}
 
 HttpTools::HttpTools() {
     // The timeouts of the build configuration (its defaults when none was loaded).
@@ -208,14 +213,18 @@ HttpTools::HttpTools() {
     });
 }
 
-HttpTools::~HttpTools() { worker_.reset(); }
+HttpTools::~HttpTools() {
+    worker_.reset();
+}
 
 void HttpTools::deliver(int status, const std::string& tag, const std::string& body) {
     ReplyCallback cb = callback_;
     if (cb) cb(status, tag, body);
 }
 
-void HttpTools::setReplyCallback(ReplyCallback cb) { callback_ = std::move(cb); }
+void HttpTools::setReplyCallback(ReplyCallback cb) {
+    callback_ = std::move(cb);
+}
 
 void HttpTools::send(const std::string& url, int method, const std::string& tag,
                      const char* userData, size_t length) {
@@ -250,4 +259,12 @@ HttpTools::Settings HttpTools::settings() const {
 
 std::string_view HttpTools::loggableUrl(std::string_view url) {
     return url.substr(0, url.find_first_of("?#"));
+}
+
+const char* HttpTools::redirectProtocols(std::string_view url) {
+    constexpr std::string_view https = "https://";
+    bool secure = url.size() >= https.size();
+    for (size_t i = 0; secure && i < https.size(); ++i)
+        secure = std::tolower(static_cast<unsigned char>(url[i])) == https[i];
+    return secure ? "https" : "http,https";
 }

@@ -12,9 +12,10 @@ enum HttpMethod { kTypeGet = 0, kTypePost = 1 };
 
 // The HTTP client: one worker thread runs every request (libcurl multi); each reply reaches the
 // one registered callback on the main thread, through the main-thread queue, never inside send.
-// Only http and https; TLS peers are verified.
+// Only http and https; TLS peers are verified. A request made over https follows https
+// redirects only; one made over http follows http and https.
 class HttpTools {
-public:
+  public:
     // status: the HTTP status of the reply (200 success, anything else failure), or 0 when no
     // usable reply came (refused scheme, transport failure, timeout, reply over the body cap);
     // then body is empty. tag: the text given to send, unchanged.
@@ -26,6 +27,9 @@ public:
         long totalTimeoutMs = 30'000;
         size_t maxBodyBytes = 16u << 20;
         int maxRedirects = 5;
+        // A PEM file of the CA certificates that TLS peers are verified against; empty: the
+        // system's.
+        std::string caFile;
     };
 
     static constexpr int kNoReply = 0;
@@ -56,16 +60,19 @@ public:
 
     // "scheme://host/path" of a URL: what logs may show (the query never).
     static std::string_view loggableUrl(std::string_view url);
+    // The schemes a request to url may be redirected to (curl's protocol list): "https" for an
+    // https URL (no way back to plain http), else "http,https".
+    static const char* redirectProtocols(std::string_view url);
 
     ~HttpTools();
     HttpTools(const HttpTools&) = delete;
     HttpTools& operator=(const HttpTools&) = delete;
 
-private:
+  private:
     struct Worker;
     HttpTools();
-    void submit(const std::string& url, int method, const std::string& tag,
-                const char* userData, size_t length, ReplyCallback onReply);
+    void submit(const std::string& url, int method, const std::string& tag, const char* userData,
+                size_t length, ReplyCallback onReply);
     void deliver(int status, const std::string& tag, const std::string& body);
 
     ReplyCallback callback_;

@@ -13,7 +13,9 @@
 #include <deque>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogEscape.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/native/HttpTools.h"
 
 namespace yr {
 
@@ -29,7 +31,9 @@ using Clock = std::chrono::steady_clock;
 struct CurlInit {
     CurlInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
-void ensureCurl() { static CurlInit once; }
+void ensureCurl() {
+    static CurlInit once;
+}
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -40,16 +44,17 @@ std::string lower(std::string s) {
 // hashing and writing overlap. Write-back of the file starts as it grows, so the final fsync has
 // little left to do.
 class FileSink {
-public:
+  public:
     explicit FileSink(int fd) : fd_(fd), md_(EVP_MD_CTX_new()) {
         EVP_DigestInit_ex(md_, EVP_md5(), nullptr);
-        hasher_ = std::thread([this] { consume(hashQ_, [this](const std::string& b) {
-            EVP_DigestUpdate(md_, b.data(), b.size());
-            return true;
-        }); });
-        writer_ = std::thread([this] { consume(writeQ_, [this](const std::string& b) {
-            return writeBlock(b);
-        }); });
+        hasher_ = std::thread([this] {
+            consume(hashQ_, [this](const std::string& b) {
+                EVP_DigestUpdate(md_, b.data(), b.size());
+                return true;
+            });
+        });
+        writer_ = std::thread(
+            [this] { consume(writeQ_, [this](const std::string& b) { return writeBlock(b); }); });
     }
     ~FileSink() {
         finish();
@@ -101,7 +106,7 @@ public:
         return out;
     }
 
-private:
+  private:
     using Block = std::shared_ptr<const std::string>;
     static constexpr size_t kBlock = 1 << 20;
     static constexpr size_t kMaxQueued = 16;
@@ -189,16 +194,17 @@ int onProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
     return 0;
 }
 
-void setCommon(CURL* c, const std::string& url, long timeout) {
+void setCommon(CURL* c, const std::string& url, long timeout, const std::string& caFile) {
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, HttpTools::redirectProtocols(url));
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
     // A transfer stalled below 1 byte/s for 30 s is a network error, never a hang.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
@@ -230,18 +236,22 @@ bool YRDownload::isPlainFileName(const std::string& name) {
            name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-std::string YRDownload::urlForLog(const std::string& url) { return url.substr(0, url.find('?')); }
+std::string YRDownload::urlForLog(const std::string& url) {
+    return url.substr(0, url.find('?'));
+}
 
-void YRDownload::setConnectionTimeout(int seconds) { timeout_ = std::max(1, seconds); }
+void YRDownload::setConnectionTimeout(int seconds) {
+    timeout_ = std::max(1, seconds);
+}
 
 bool YRDownload::addPackageUrl(const std::string& url, const std::string& md5,
                                const std::string& name) {
     if (!isAllowedUrl(url)) {
-        log("download refused, not an http or https URL: " + urlForLog(url));
+        log("download refused, not an http or https URL: " + logEscape(urlForLog(url)));
         return false;
     }
     if (!isPlainFileName(name)) {
-        log("download refused, not a plain file name: " + name);
+        log("download refused, not a plain file name: " + logEscape(name));
         return false;
     }
     items_.push_back({url, lower(md5), name});
@@ -271,8 +281,8 @@ void YRDownload::startDownload() {
     items.swap(items_);
     running_ = true;
     worker_ = std::thread([this, items = std::move(items), dir = dir_, timeout = timeout_,
-                           shared = shared_]() mutable {
-        run(std::move(items), std::move(dir), timeout, std::move(shared));
+                           caFile = caFile_, shared = shared_]() mutable {
+        run(std::move(items), std::move(dir), timeout, std::move(caFile), std::move(shared));
         running_ = false;
     });
 }
@@ -281,7 +291,7 @@ void YRDownload::stopDownLoad() {
     if (shared_) shared_->cancel = true;
 }
 
-void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
+void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std::string caFile,
                      std::shared_ptr<Shared> shared) {
     auto post = [shared](int code, int64_t whole, std::string text, double real) {
         if (shared->cancel) return;
@@ -300,7 +310,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
     for (const auto& it : items) {
         if (shared->cancel) break;
         curl_easy_reset(c);
-        setCommon(c, it.url, timeout);
+        setCommon(c, it.url, timeout, caFile);
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(c, CURLOPT_TIMEOUT, timeout * 5);
         curl_off_t len = -1;
@@ -321,7 +331,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
         std::string part = finalPath + ".part";
         int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) {
-            log("download cannot create " + part + ": " + std::strerror(errno));
+            log("download cannot create " + logEscape(part) + ": " + std::strerror(errno));
             post(kOnError, kCreateFile, it.name, 0);
             curl_easy_cleanup(c);
             return;
@@ -345,7 +355,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
             }
         };
         curl_easy_reset(c);
-        setCommon(c, it.url, timeout);
+        setCommon(c, it.url, timeout, caFile);
         curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onWrite);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
@@ -360,7 +370,8 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
         ::close(fd);
         auto failWith = [&](int code, const std::string& why) {
             ::unlink(part.c_str());
-            log("download of " + it.name + " failed: " + why + " (" + urlForLog(it.url) + ")");
+            log("download of " + logEscape(it.name) + " failed: " + logEscape(why) + " (" +
+                logEscape(urlForLog(it.url)) + ")");
             post(kOnError, code, it.name, 0);
             curl_easy_cleanup(c);
         };
@@ -373,7 +384,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout,
             return;
         }
         if (rc == CURLE_UNSUPPORTED_PROTOCOL) {
-            failWith(kRefused, "redirect to a scheme other than http or https");
+            failWith(kRefused, "redirect to a refused scheme (https is never left for http)");
             return;
         }
         if (rc != CURLE_OK) {

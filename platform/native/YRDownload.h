@@ -33,8 +33,9 @@ enum DownloadError : int {
 // The download delegate: made by the caller, given a handler, owned by the downloader once set.
 // The handler gets (event code, whole value, text value, real value) on the main thread.
 class YRDownloadDelegate {
-public:
-    using Handler = std::function<void(int code, int64_t whole, const std::string& text, double real)>;
+  public:
+    using Handler =
+        std::function<void(int code, int64_t whole, const std::string& text, double real)>;
     YRDownloadDelegate() = default;
     explicit YRDownloadDelegate(Handler h) : handler_(std::move(h)) {}
     void setHandler(Handler h) { handler_ = std::move(h); }
@@ -42,17 +43,18 @@ public:
         if (handler_) handler_(code, whole, text, real);
     }
 
-private:
+  private:
     Handler handler_;
 };
 
-// Downloads queued files over http/https on one worker thread. Each file is written as
+// Downloads queued files over http/https on one worker thread (an https URL follows https
+// redirects only). Each file is written as
 // "<name>.part", checked against its MD5, renamed to its name, then kOnSuccess; kOnAllFilesSize
 // comes before the first kOnProgress and kOnComplete once after the last file. A failed file
 // gives one kOnError and ends the download. Events reach the delegate through the main-thread
 // queue; after stopDownLoad none of this download's events is delivered.
 class YRDownload {
-public:
+  public:
     static std::unique_ptr<YRDownload> create();
     ~YRDownload();
     YRDownload(const YRDownload&) = delete;
@@ -60,6 +62,9 @@ public:
 
     // Connection timeout in seconds.
     void setConnectionTimeout(int seconds);
+    // A PEM file of the CA certificates that TLS peers are verified against; empty (the
+    // default): the system's.
+    void setCaFile(const std::string& path) { caFile_ = path; }
     // Queues one file: its URL (http or https), the expected MD5 as hex text, and the plain file
     // name it is stored under. False (logged) when the URL or the name is refused.
     bool addPackageUrl(const std::string& url, const std::string& md5, const std::string& name);
@@ -78,17 +83,19 @@ public:
     // The URL up to its first "?" (for logs).
     static std::string urlForLog(const std::string& url);
 
-private:
+  private:
     YRDownload() = default;
     struct Item {
         std::string url, md5, name;
     };
     struct Shared;
-    void run(std::vector<Item> items, std::string dir, long timeout, std::shared_ptr<Shared> shared);
+    void run(std::vector<Item> items, std::string dir, long timeout, std::string caFile,
+             std::shared_ptr<Shared> shared);
 
     std::vector<Item> items_;
     std::string dir_;
     long timeout_ = 10;
+    std::string caFile_;
     std::shared_ptr<Shared> shared_;
     std::shared_ptr<YRDownloadDelegate> pendingDelegate_;
     std::thread worker_;

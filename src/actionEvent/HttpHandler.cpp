@@ -1,5 +1,7 @@
 #include "src/actionEvent/HttpHandler.h"
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 #include "src/common/XDebug.h"
 
@@ -41,14 +43,26 @@ HttpHandler::Route* HttpHandler::find(std::string_view tag) {
 }
 
 void HttpHandler::setRoute(std::string_view tag, Handler handler) {
-    if (Route* r = find(tag))
-        r->handler = std::move(handler);
-    else
-        routes().push_back({std::string(tag), std::move(handler), false});
+    auto& table = routes();
+    auto it =
+        std::find_if(table.begin(), table.end(), [&](const Route& r) { return r.tag == tag; });
+    if (it == table.end()) {
+        if (handler) table.push_back({std::string(tag), std::move(handler), false, true});
+    } else if (!handler && it->added) {
+        table.erase(it);
+    } else {
+        it->handler = std::move(handler);
+    }
+}
+
+size_t HttpHandler::routeCount() {
+    return routes().size();
 }
 
 void HttpHandler::clearRoutes() {
-    for (auto& r : routes()) r.handler = nullptr;
+    auto& table = routes();
+    std::erase_if(table, [](const Route& r) { return r.added; });
+    for (auto& r : table) r.handler = nullptr;
 }
 
 bool HttpHandler::hasRoute(std::string_view tag) {

@@ -37,7 +37,7 @@ inline constexpr const char* kNoTag = "noTag";
 // is logged and dropped, any other tag only logged. The dispatcher reads neither status nor
 // body. It binds no game message.
 class HttpHandler : public ActionEventHandler {
-public:
+  public:
     using Handler =
         std::function<void(int status, const std::string& tag, const std::string& body)>;
 
@@ -54,17 +54,21 @@ public:
     // One reply: the log line "[http]  state=  <status>  tag=  <tag>", then its route.
     void httpCallback(int status, const std::string& tag, const std::string& body);
 
-    // Sets (or, with an empty handler, unsets) the handler of a tag.
+    // Sets (or, with an empty handler, unsets) the handler of a tag. A tag of its own that an
+    // owner added goes away when unset; the tags above stay known.
     static void setRoute(std::string_view tag, Handler handler);
     static bool hasRoute(std::string_view tag);
+    // The tags the table knows (the fixed ones and those set now).
+    static size_t routeCount();
     // Tests: every tag back to no handler.
     static void clearRoutes();
 
-private:
+  private:
     struct Route {
         std::string tag;
-        Handler handler;  // empty: the owner has not registered yet
-        bool silent;      // replies nobody reads (no handler is expected)
+        Handler handler;     // empty: the owner has not registered yet
+        bool silent;         // replies nobody reads (no handler is expected)
+        bool added = false;  // an owner's own tag, not one of the fixed ones
     };
     static std::vector<Route>& routes();
     static Route* find(std::string_view tag);

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TextureCache.h"
 #include "platform/native/YRGameAnalyzer.h"
 #include "platform/native/YRGameConfig.h"
 #include "platform/native/YRLoginManager.h"
@@ -58,7 +59,9 @@ LoginActionHandler::Services defaultServices() {
         YRLoginManager::getInstance()->setPlayerName(name);
         YRLoginManager::getInstance()->initPaymentObserver();
     };
-    s.loadTexture = [](const std::string& picture) { yr::log("preload " + picture); };
+    s.loadTexture = [](const std::string& picture) {
+        yr::TextureCache::getInstance().addImage(picture);
+    };
     s.setSdkPauseHandler = [](std::function<void()> fn) {
         YRLoginManager::getInstance()->setSdkPauseHandler(std::move(fn));
         return true;

@@ -111,7 +111,8 @@ const std::map<std::string, std::string, std::less<>> fontName = {
     {"fontName2", "Arial-BoldMT"},
 };
 
-// Frame name -> atlas description holding it. Views that name a frame add its row here.
+// Frame name -> atlas description holding it. Every frame a view, dialog or tip names has its
+// row; its atlas is loaded on first use (RES) and by nothing else.
 const std::map<std::string, std::string, std::less<>> UIImage = {
     {"activity0.png", "Animation/activity/Animation_activity.plist"},
     {"activity1.png", "Animation/activity/Animation_activity.plist"},
@@ -144,6 +145,51 @@ const std::map<std::string, std::string, std::less<>> UIImage = {
     {"collectAnimation_3.png", "Animation/pluck/Animation_123.plist"},
     {"anjinse0.png", "Animation/Quality/anjinse.plist"},
     {"anjinse1.png", "Animation/Quality/anjinse.plist"},
+    // The six login atlases (docs/atlas.md), freed on entering the game.
+    // ui_login_role: the role screens: the bottom strip under the roles and its corners.
+    {"common_dibianjiao.png", "loginUi/ui_login/ui_login_role.plist"},
+    {"role_di.png", "loginUi/ui_login/ui_login_role.plist"},
+    // ui_login_server: the server-list screens: the start button; the waits for the server list
+    // and the connection (spinner, loading cover).
+    {"common_btn_start1.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"common_btn_start2.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"login_loadSence_font.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"login_loadSence_point.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"login_loading.png", "loginUi/ui_login/ui_login_server.plist"},
+    // login_common_4444: buttons and small controls.
+    {"btn_1_select.png", "loginUi/login_common_4444.plist"},
+    {"common_bianjian.png", "loginUi/login_common_4444.plist"},
+    {"common_btn_red_frame.png", "loginUi/login_common_4444.plist"},
+    {"common_guangbi.png", "loginUi/login_common_4444.plist"},
+    {"common_shuru.png", "loginUi/login_common_4444.plist"},
+    {"directtips.png", "loginUi/login_common_4444.plist"},
+    {"login_btn_1_select.png", "loginUi/login_common_4444.plist"},
+    {"login_btn_add.png", "loginUi/login_common_4444.plist"},
+    {"login_btn_close.png", "loginUi/login_common_4444.plist"},
+    {"login_btn_minus.png", "loginUi/login_common_4444.plist"},
+    {"login_common_lefttop_bg.png", "loginUi/login_common_4444.plist"},
+    {"login_editBox_bg.png", "loginUi/login_common_4444.plist"},
+    {"login_left_line.png", "loginUi/login_common_4444.plist"},
+    // login_common_bg1: panels and frames (nine-slice backgrounds).
+    {"com_kuang_ui.png", "loginUi/login_common_bg1.plist"},
+    {"common_biankuang.png", "loginUi/login_common_bg1.plist"},
+    {"common_dishe.png", "loginUi/login_common_bg1.plist"},
+    {"common_neibiankuang.png", "loginUi/login_common_bg1.plist"},
+    {"login_squares_bg1.png", "loginUi/login_common_bg1.plist"},
+    {"login_suqares_goldFrameBg.png", "loginUi/login_common_bg1.plist"},
+    {"login_talisman_bg.png", "loginUi/login_common_bg1.plist"},
+    {"squares_bg1.png", "loginUi/login_common_bg1.plist"},
+    // login_common8888: word pictures, glows and the tips' plate (full colour).
+    {"countDownBg.png", "loginUi/login_common8888.plist"},
+    {"login_chat_light.png", "loginUi/login_common8888.plist"},
+    {"login_word_button_cancel.png", "loginUi/login_common8888.plist"},
+    {"login_word_button_sure.png", "loginUi/login_common8888.plist"},
+    {"word_button_iknow.png", "loginUi/login_common8888.plist"},
+    // login_game_hero: item and equipment tips.
+    {"bagBatch_iocnLock.png", "loginUi/login_game_hero.plist"},
+    {"login_knight_arrow.png", "loginUi/login_game_hero.plist"},
+    {"login_mall_goodsframe.png", "loginUi/login_game_hero.plist"},
+    {"login_squares_itemBg.png", "loginUi/login_game_hero.plist"},
 };
 
 }  // namespace Config

@@ -10,6 +10,9 @@ namespace Config {
 // The login's UI texts by id (format texts 353, 1042, 10519-10524 go through formatText).
 extern TextTable LoginWords;
 
+// Texts of ours where the login has none of its own (ids from 90001 on, never the game's).
+inline constexpr int kWordServerSilent = 90001;  // a game server that accepts and never answers
+
 // Every id the text table holds once the neutral texts are loaded, ascending.
 const std::vector<int>& loginWordIds();
 

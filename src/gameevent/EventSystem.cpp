@@ -44,7 +44,8 @@ std::optional<EventHandle> EventSystem::Bind(const EventName& eventName, EventFu
 }
 
 void EventSystem::UnBind(const std::optional<EventHandle>& handle) {
-    if (!handle || handle->event_name.empty()) {
+    // "" is a name like any other (Bind accepts it), so only a missing handle is refused.
+    if (!handle) {
         yr::log("Try to unbind a nil event_name");
         return;
     }

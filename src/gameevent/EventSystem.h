@@ -16,21 +16,22 @@ using EventName = std::optional<std::string>;
 // What a bind returns and an unbind takes back. Only handles made by a bind carry the mark;
 // a handle put together by hand (same name and id) is ignored by UnBind.
 class EventHandle {
-public:
+  public:
     EventHandle() = default;
-    EventHandle(std::string eventName, int bindId) : event_name(std::move(eventName)), bind_id(bindId) {}
+    EventHandle(std::string eventName, int bindId)
+        : event_name(std::move(eventName)), bind_id(bindId) {}
     std::string event_name;
     int bind_id = 0;
     bool marked() const { return marked_; }
 
-private:
+  private:
     friend class Event;
     bool marked_ = false;
 };
 
 // One named event: its bound functions by bind id (ids never reused within the event).
 class Event {
-public:
+  public:
     explicit Event(std::string name) : event_name(std::move(name)) {}
     EventHandle Bind(EventFunc fn);
     void UnBind(const EventHandle& handle);
@@ -44,10 +45,10 @@ public:
 };
 
 class EventSystem {
-public:
+  public:
     // Missing name: logs "Try to bind to a nil event_name" and returns no handle.
     std::optional<EventHandle> Bind(const EventName& eventName, EventFunc fn);
-    // Missing handle or a handle without a name: logs "Try to unbind a nil event_name".
+    // Missing handle: logs "Try to unbind a nil event_name". The name "" unbinds like any other.
     void UnBind(const std::optional<EventHandle>& handle);
     // Missing name raises GameError "Try to call EventSystem:Fire() with a nil event_name".
     // An error inside a bound function ends the firing and reaches the caller.
@@ -57,7 +58,7 @@ public:
     // Functions currently bound to the name (0 for a name never bound).
     size_t boundCount(const std::string& eventName) const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<Event>, std::less<>> event_list;
 };
 

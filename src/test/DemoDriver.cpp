@@ -7,7 +7,6 @@
 #include "src/gameevent/GameEvent.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/ServerMgr.h"
-#include "src/object/res/ResManager.h"
 
 namespace {
 LoginManager* lm() { return LoginWorld::Instance ? LoginWorld::Instance->getLoginManager() : nullptr; }
@@ -22,17 +21,6 @@ void DemoDriver::on(const char* event, EventFunc fn) {
 
 DemoDriver::DemoDriver() {
     yr::log("demo: driving the login with account " + account());
-    on(GameEvent::EventGetServerListState, [](const yr::ValueList& a) {
-        if (a.empty() || a[0].asInt(-1) != 0) return;
-        // What the fetch screen does: the packages first (the first-run copy, then mounting),
-        // then the login 0.2 s later.
-        auto login = [] {
-            if (ResManager::Instance) ResManager::Instance->loadVdx();
-            yr::Director::getInstance().scheduler().scheduleOnce([] { if (lm()) lm()->requestLogin(); }, 0.2f);
-        };
-        if (ResManager::Instance) ResManager::Instance->resourceInit([login](auto) { login(); });
-        else login();
-    });
     on(GameEvent::EVENT_LOGIN_UI, [](const yr::ValueList&) {
         if (!lm()) return;
         lm()->login(account(), "");
@@ -58,9 +46,6 @@ DemoDriver::DemoDriver() {
         if (!role) return;
         auto size = yr::Director::getInstance().getVisibleSize();
         lm()->requestCharactorLogin(role->getCharacterId(), int(size.width), int(size.height));
-    });
-    on(GameEvent::EventSaveUserNameAndPwd, [](const yr::ValueList&) {
-        if (lm()) lm()->saveUserAndPwd(lm()->isSaveUserNameAndPwd().value_or(false));
     });
     on(GameEvent::EventHeroEnterGame, [this](const yr::ValueList&) {
         if (entered_) return;

@@ -36,7 +36,7 @@ LoginBaseUI::LoginBaseUI() {
 }
 
 LoginBaseUI::~LoginBaseUI() {
-    *alive_ = false;
+    expireAliveToken();
     if (rootNode) {
         rootNode->unregisterScriptTouchHandler();
         rootNode->userData().reset();
@@ -48,7 +48,7 @@ LoginBaseUI::~LoginBaseUI() {
 }
 
 void LoginBaseUI::registerScriptTouchHandler() {
-    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<bool> alive = aliveToken();
     rootNode->registerScriptTouchHandler(
         [this, alive](const std::string& event, float x, float y) {
             if (alive.expired()) return false;
@@ -155,9 +155,10 @@ Size LoginBaseUI::initHalfScreen() {
 }
 
 void LoginBaseUI::closeButtonPressed() {
-    std::optional<bool> r = onCloseBtnClick();
+    std::optional<bool> r;
+    if (!callOut([&] { r = onCloseBtnClick(); })) return;
     if (r && *r == false) return;
-    close();
+    callOut([&] { close(); });
 }
 
 void LoginBaseUI::createCloseBtn(std::optional<Vec2> offset) {
@@ -175,7 +176,7 @@ bool LoginBaseUI::placeCloseButton(Vec2 offset, int event) {
     btnClose->setTouchPriority(UIPriority::Control);
     rootNode->addChild(btnClose, 50);
     rel(btnClose.get(), rootNode.get(), LAYOUT_RIGHT_INSIDE | LAYOUT_TOP_INSIDE, offset);
-    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<bool> alive = aliveToken();
     btnClose->addHandleOfControlEvent(
         [this, alive](ControlButton*, int) {
             if (!alive.expired()) closeButtonPressed();
@@ -232,7 +233,7 @@ void LoginBaseUI::addReloadButton(const std::string& frame, float gap, bool onTo
         rel(b.get(), btnClose.get(), LAYOUT_LEFT_OUTSIDE, Vec2(-gap, 0));
         rel(b.get(), btnClose.get(), LAYOUT_CENTER_Y);
     }
-    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<bool> alive = aliveToken();
     b->addHandleOfControlEvent(
         [this, alive](ControlButton*, int) {
             if (!alive.expired()) reload();
@@ -288,14 +289,16 @@ void LoginBaseUI::createVipFrameCloseBtn(int kind, std::function<void()> onClick
     rootNode->addChild(btnVipCloseBtn, 50);
     rel(btnVipCloseBtn.get(), rootNode.get(), LAYOUT_RIGHT_INSIDE | LAYOUT_TOP_INSIDE,
         offset.value_or(Vec2()));
-    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<bool> alive = aliveToken();
     btnVipCloseBtn->addHandleOfControlEvent(
         [this, alive, onClick](ControlButton*, int) {
             if (alive.expired()) return;
-            if (onClick)
-                onClick();
-            else
-                close();
+            callOut([&] {
+                if (onClick)
+                    onClick();
+                else
+                    close();
+            });
         },
         kControlEventTouchUpInside);
 }
@@ -396,11 +399,16 @@ void LoginBaseUI::addTopLeftNode(const Node::Ptr& node, const Node::Ptr& title,
     }
 }
 
+// The hide runs the view's exit hook, which may release the view; a dialog that its root kept
+// alive is let go last.
 void LoginBaseUI::close() {
-    if (UIManager::Instance) {
+    std::string key = viewName;
+    bool owned = callOut([&] {
+        if (!UIManager::Instance) return;
         UIManager::Instance->hideDialog(rootNode);
-        UIManager::Instance->hideUI(viewName);
-    }
+        UIManager::Instance->hideUI(key);
+    });
+    if (owned) releaseKeptByRoot(rootNode.get());  // may destroy this view: nothing after it
 }
 
 void LoginBaseUI::showLoadingHUD(float delay, std::function<void()> onEnd,

@@ -11,6 +11,7 @@
 #include "platform/engine/Scale9Sprite.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Value.h"
+#include "src/ui/CalloutTarget.h"
 
 namespace TitleAlign {
 inline constexpr int Left = 1;
@@ -23,8 +24,9 @@ inline constexpr int Back = 2;
 
 // Base of every view and dialog: a root layer that swallows the touches inside it, a content
 // node for the view's widgets, one of the frame styles, a title and the close contract through
-// which the UI manager hides the view.
-class LoginBaseUI {
+// which the UI manager hides the view. Every callout of a view (hooks, callbacks of its buttons
+// and timers) runs through callOut, so a callback may close, hide, release or replace the view.
+class LoginBaseUI : public CalloutTarget {
   public:
     using Ptr = std::shared_ptr<LoginBaseUI>;
     LoginBaseUI();
@@ -90,7 +92,7 @@ class LoginBaseUI {
     // Developer reload: code runs only from signed packages, so this only logs.
     void reload();
 
-    // Keeps a dialog that nobody else owns alive while its root lives (released on close, or
+    // Keeps a dialog that nobody else owns alive while its root lives (released by close(), or
     // when the UI manager empties the dialog layer).
     static void keepAliveByRoot(const Ptr& view);
     static void releaseKeptByRoot(yr::Node* root);
@@ -115,13 +117,11 @@ class LoginBaseUI {
   protected:
     // The frame at a size already multiplied by the UI scale (init scales, then calls this).
     void initScaled(yr::Size frame, std::optional<yr::Vec2> pos);
-    // Whether the view object is still alive (for callbacks held by nodes).
-    std::weak_ptr<bool> aliveToken() const { return alive_; }
-    // The close button's reaction: onCloseBtnClick, then close() unless it returned false.
+    // The close button's reaction: onCloseBtnClick, then close() unless it returned false or
+    // the hook's callback disowned the view.
     void closeButtonPressed();
     bool placeCloseButton(yr::Vec2 offset, int event);
 
   private:
     void addReloadButton(const std::string& frame, float gap, bool onTouchDown);
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -294,11 +294,7 @@ void MessageBox::press(size_t index) {
     ended_ = true;
     pressBtn.text = btns[index].text;
     pressBtn.id = btns[index].id;
-    auto func = notify.func;
-    Value arg = notify.arg;
-    std::string t = pressBtn.text;
-    int id = pressBtn.id;
-    if (func) func(arg, t, id);
+    if (!notifyOnce()) return;
     close();
 }
 
@@ -307,14 +303,21 @@ std::optional<bool> MessageBox::onCloseBtnClick() {
     ended_ = true;
     customSize.reset();
     btnHeight = btnWidth = 0;
+    if (!notifyOnce()) return std::nullopt;
+    pressBtn.text.clear();
+    pressBtn.id = -1;
+    return std::nullopt;
+}
+
+// The callback gets copies: it may replace the notify record or close and free the box.
+bool MessageBox::notifyOnce() {
     auto func = notify.func;
     Value arg = notify.arg;
     std::string t = pressBtn.text;
     int id = pressBtn.id;
-    if (func) func(arg, t, id);
-    pressBtn.text.clear();
-    pressBtn.id = -1;
-    return std::nullopt;
+    return callOut([&] {
+        if (func) func(arg, t, id);
+    });
 }
 
 void MessageBox::close() {

@@ -88,5 +88,7 @@ class MessageBox : public LoginBaseUI {
     void sizeFrame();
     void placeButtons();
     void press(size_t index);
+    // Calls the callback with the remembered entry; false when the callback disowned the box.
+    bool notifyOnce();
     bool ended_ = false;
 };

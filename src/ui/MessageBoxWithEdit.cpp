@@ -166,5 +166,5 @@ void MessageBoxWithEdit::onExit() {
     int id = pressBtn.id;
     pressBtn.text.clear();
     pressBtn.id = -1;
-    if (func) func(arg, t, id);
+    if (func) callOut([&] { func(arg, t, id); });
 }

@@ -17,7 +17,9 @@ bool _DEBUG_IMAGE = false;
 using namespace yr;
 
 namespace {
+// A listed frame's atlas is loaded on first use, through its row in the image table.
 SpriteFrame::Ptr frameOf(const std::string& name) {
+    ConfigMgr::doCheckPlist(yr::Value(name));
     return SpriteFrameCache::getInstance().getSpriteFrameByName(name);
 }
 }  // namespace
@@ -258,7 +260,7 @@ YRBaseControl::Ptr createRadioButton() {
 
 YRBagGridBox::Ptr createGridBox(int columns, Size slotSize, int slotCount, float margin) {
     auto g = YRBagGridBox::create();
-    g->setLockImage("bagBatch_iocnLock.png");
+    g->setLockImage(RES(yr::Value("bagBatch_iocnLock.png")));
     g->setColumns(columns);
     g->setSlotSize(slotSize);
     g->addSlots(slotCount);

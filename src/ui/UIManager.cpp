@@ -44,7 +44,6 @@ Size visibleSize() {
 }
 
 constexpr const char* kPosLeft = "pos_left";
-constexpr const char* kLoginUISheet = "ui/login_ui.plist";
 constexpr int kAnimTag = 0x5E1;
 
 bool isPosLeft(const Value& v) {
@@ -108,9 +107,6 @@ void UIManager::initAll() {
     uiList.clear();
     uiInShow.clear();
     maxUILevel = 0;
-    // The login UI's own sheet (frames the image table does not list).
-    if (FileUtils::getInstance().isFileExist(kLoginUISheet))
-        SpriteFrameCache::getInstance().addSpriteFramesWithFile(kLoginUISheet);
 }
 
 TipsManager* UIManager::tipsManager() {
@@ -287,10 +283,18 @@ void UIManager::hideOne(const std::string& key) {
             view->onExit();
             fireViewEvent("EventOnExitView", key);
         }
-        if (root->getParent()) root->removeFromParentAndCleanup(false);
+        if (root->getParent() && !isShownAs(key, view)) root->removeFromParentAndCleanup(false);
     }
+    // The exit hook may have shown the view again, or put another view under the key.
     auto still = uiList.find(key);
-    if (still != uiList.end() && isDeleteOnExit(key)) uiList.erase(still);
+    if (still != uiList.end() && still->second == view && !isShownAs(key, view) &&
+        isDeleteOnExit(key))
+        uiList.erase(still);
+}
+
+bool UIManager::isShownAs(const std::string& key, const LoginBaseUI::Ptr& view) const {
+    auto it = uiInShow.find(key);
+    return it != uiInShow.end() && it->second.obj == view;
 }
 
 void UIManager::hideUI(const std::string& key) {

@@ -208,6 +208,7 @@ class UIManager : public SceneUI {
   private:
     void place(const LoginBaseUI::Ptr& view, const yr::Value& option, ViewRecord& record);
     void hideOne(const std::string& key);
+    bool isShownAs(const std::string& key, const LoginBaseUI::Ptr& view) const;
     void moveRoot(const yr::Node::Ptr& root, const yr::Value& pos, bool animated);
 
     yr::Node::Ptr m_pGameRootNode;
@@ -223,7 +224,7 @@ class UIManager : public SceneUI {
     std::unique_ptr<SystemTips> tips;
     std::unique_ptr<LoadingHUD> loadingHUD;
     std::unique_ptr<LoadingSence> loadingScene;
-    std::unique_ptr<PopupMenu> popupMenu;
+    std::shared_ptr<PopupMenu> popupMenu;
     yr::Node::Ptr tipsLabel;
     std::unique_ptr<TipsManager> ownTips_;
     std::vector<std::unique_ptr<SystemTipsWithItem>> itemTips_;

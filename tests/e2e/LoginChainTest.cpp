@@ -56,10 +56,6 @@ protected:
                 for (const auto& v : a) line += " " + v.toString();
                 events.push_back(line);
             });
-        // The login screens' part: the save handler.
-        GlobalEventSystem->Bind(std::string(GameEvent::EventSaveUserNameAndPwd), [this](const yr::ValueList&) {
-            lm()->saveUserAndPwd(lm()->isSaveUserNameAndPwd().value_or(false));
-        });
     }
     void TearDown() override {
         Entry::resetForTests();
@@ -76,18 +72,23 @@ protected:
         }
     }
     LoginManager* lm() { return LoginWorld::Instance->getLoginManager(); }
-    bool seen(const std::string& prefix, size_t from = 0) const {
+    // Index of the first event from `from` on that starts with the prefix.
+    std::optional<size_t> find(const std::string& prefix, size_t from = 0) const {
         for (size_t i = from; i < events.size(); ++i)
-            if (events[i].rfind(prefix, 0) == 0) return true;
-        return false;
+            if (events[i].rfind(prefix, 0) == 0) return i;
+        return std::nullopt;
+    }
+    bool seen(const std::string& prefix, size_t from = 0) const {
+        return find(prefix, from).has_value();
     }
     // Frames on the real clock until the event arrives (or 20 s pass).
     bool waitEvent(const std::string& prefix, double seconds = 20) {
         size_t from = mark;
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
         while (std::chrono::steady_clock::now() < until) {
-            if (seen(prefix, from)) {
-                mark = events.size();
+            // Later events of the same frame stay for the next wait.
+            if (auto at = find(prefix, from)) {
+                mark = *at + 1;
                 return true;
             }
             yr::MainThreadQueue::instance().waitFor(5000);
@@ -97,8 +98,8 @@ protected:
     }
     void loginAs(const std::string& account) {
         ASSERT_TRUE(waitEvent("EventGetServerListState 0"));
-        lm()->requestLogin();
-        ASSERT_TRUE(seen("EVENT_LOGIN_UI"));
+        // The fetch screen asks for the login 0.2 s after the list.
+        ASSERT_TRUE(waitEvent("EVENT_LOGIN_UI"));
         lm()->login(account, kPassword);
         lm()->setSaveUserNameAndPwd(true);
         auto s = LoginWorld::Instance->getServerMgr()->getServerById(yr::Value("1"));

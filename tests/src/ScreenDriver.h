@@ -15,6 +15,8 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/TouchDispatcher.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "src/ui/MessageBox.h"
+#include "src/ui/UIManager.h"
 
 namespace screens {
 
@@ -104,6 +106,27 @@ inline int shoot(const std::string& key, int width = 960, int height = 640) {
         }
     d.setRenderer(nullptr);
     return int(colours.size());
+}
+
+// The message boxes shown on the dialog layer, oldest first.
+inline std::vector<MessageBox*> boxes() {
+    std::vector<MessageBox*> out;
+    if (!UIManager::Instance) return out;
+    for (const auto& c : UIManager::Instance->getDialogRootNode()->getChildren())
+        if (auto* kept = std::any_cast<LoginBaseUI::Ptr>(&c->userData()); kept && shown(c.get()))
+            if (auto* b = dynamic_cast<MessageBox*>(kept->get())) out.push_back(b);
+    return out;
+}
+
+// A tap on the button of a message box that reports `id`.
+inline bool tapBoxButton(MessageBox* box, int id) {
+    for (const auto& b : box->getBtns())
+        if (b.id == id && b.obj) {
+            touches().tap(centreOf(b.obj.get()));
+            return true;
+        }
+    ADD_FAILURE() << "no button " << id;
+    return false;
 }
 
 }  // namespace screens

@@ -134,12 +134,17 @@ void DevHttp::routes() {
                         const std::function<json()>& make) {
         const Options& o = state_.options;
         if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
-        if (auto it = o.httpStatus.find(endpoint); it != o.httpStatus.end()) {
+        bool faulted = (o.httpStatus.count(endpoint) || o.malformed.count(endpoint) ||
+                        o.hang.count(endpoint)) &&
+                       state_.faultApplies(endpoint);
+        if (faulted && o.hang.count(endpoint))
+            std::this_thread::sleep_for(std::chrono::milliseconds(o.hangMs));
+        if (auto it = o.httpStatus.find(endpoint); faulted && it != o.httpStatus.end()) {
             res.status = it->second;
             return;
         }
         std::string body = make().dump();
-        if (o.malformed.count(endpoint)) body = body.substr(0, body.size() / 2) + "{,";
+        if (faulted && o.malformed.count(endpoint)) body = body.substr(0, body.size() / 2) + "{,";
         res.set_content(body, "application/json; charset=utf-8");
     };
 
@@ -193,7 +198,7 @@ void DevHttp::routes() {
     auto bridge = [this, reply](const httplib::Request& req, httplib::Response& res) {
         reply("bridge", res, [this, &req] {
             const Options& o = state_.options;
-            if (o.bridgeCode) {
+            if (o.bridgeCode && state_.faultApplies("bridgeCode")) {
                 json r = {{"code", *o.bridgeCode}};
                 if (!o.bridgeMsg.empty()) r["msg"] = o.bridgeMsg;
                 return r;

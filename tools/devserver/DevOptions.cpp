@@ -179,6 +179,29 @@ const std::vector<Flag>& flags() {
          }},
         {"--bridge-msg", "TEXT", "fault: message of a refused bridge authentication",
          [](Options& o, const std::string& v) { return o.bridgeMsg = v, std::nullopt; }},
+        {"--hang", "ENDPOINT", "fault: that endpoint answers only after --hang-ms (repeatable)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             if (auto e = endpointError(v)) return e;
+             o.hang.insert(v);
+             return std::nullopt;
+         }},
+        {"--hang-ms", "N", "how long a hanging endpoint waits (default 15000)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             auto n = integer(v);
+             if (!n || *n < 0 || *n > 600000) return "must be a number of ms from 0 to 600000";
+             o.hangMs = static_cast<int>(*n);
+             return std::nullopt;
+         }},
+        {"--silent-game", nullptr, "fault: game connections are accepted and never answered",
+         [](Options& o, const std::string&) { return o.silentGame = true, std::nullopt; }},
+        {"--fault-times", "N",
+         "faults hit only the first N requests of an endpoint (or game connections); 0 = all",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             auto n = integer(v);
+             if (!n || *n < 0 || *n > 1000000) return "must be a number from 0";
+             o.faultTimes = static_cast<int>(*n);
+             return std::nullopt;
+         }},
     };
     return f;
 }
@@ -192,8 +215,10 @@ std::string helpText() {
         "and SDK login over HTTP, and a game server over TCP. Prints the ports it listens on.\n\n";
     for (auto& f : flags()) {
         std::string left = std::string("  ") + f.name + (f.arg ? std::string(" ") + f.arg : "");
-        if (left.size() < 32) left.resize(32, ' ');
-        else left += "\n" + std::string(32, ' ');
+        if (left.size() < 32)
+            left.resize(32, ' ');
+        else
+            left += "\n" + std::string(32, ' ');
         out += left + f.help + "\n";
     }
     out += "  --help                        this text\n";

@@ -10,9 +10,8 @@
 namespace devserver {
 
 // Endpoints that fault switches name.
-inline const std::set<std::string> kEndpoints = {"loginSetting", "bridge",     "noticeList",
-                                                 "noticeContent", "statistics", "sdk",
-                                                 "updateList"};
+inline const std::set<std::string> kEndpoints = {
+    "loginSetting", "bridge", "noticeList", "noticeContent", "statistics", "sdk", "updateList"};
 
 struct Options {
     int httpPort = 8450;
@@ -32,13 +31,17 @@ struct Options {
     std::string clientMiniVersion = "1.0.0.0";
     // Faults.
     int delayMs = 0;
-    int dropAfter = -1;            // -1 = never
+    int dropAfter = -1;  // -1 = never
     std::set<std::string> malformed;
     std::map<std::string, int> httpStatus;
     bool maintenance = false;
     std::map<uint16_t, int32_t> resultCodes;  // request id -> errCode answered instead
     std::optional<int> bridgeCode;
     std::string bridgeMsg;
+    std::set<std::string> hang;  // endpoints that answer only after hangMs
+    int hangMs = 15000;
+    bool silentGame = false;  // game connections are accepted and never answered
+    int faultTimes = 0;       // faults hit the first N requests (connections); 0 = all
 };
 
 // The options, or one error line; "help" when --help was asked.

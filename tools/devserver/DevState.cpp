@@ -72,4 +72,10 @@ nlohmann::json DevState::statistics() const {
     return statistics_;
 }
 
+bool DevState::faultApplies(const std::string& endpoint) {
+    if (options.faultTimes <= 0) return true;
+    std::lock_guard<std::mutex> lock(mu_);
+    return ++faultCounts_[endpoint] <= options.faultTimes;
+}
+
 }  // namespace devserver

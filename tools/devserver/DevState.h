@@ -31,7 +31,7 @@ struct ServerEntry {
 
 // Everything both services share. Thread-safe.
 class DevState {
-public:
+  public:
     explicit DevState(Options o) : options(std::move(o)) {}
 
     const Options options;
@@ -49,13 +49,18 @@ public:
     std::string sdkToken(const std::string& account);
     bool sdkTokenValid(const std::string& account, const std::string& token) const;
 
+    // Whether the faults apply to this request of the endpoint (counted per endpoint; the game
+    // server counts its connections under "game").
+    bool faultApplies(const std::string& endpoint);
+
     void recordStatistic(nlohmann::json record);
     nlohmann::json statistics() const;
 
-private:
+  private:
     mutable std::mutex mu_;
     std::map<std::string, Grant> grants_;
     std::map<std::string, std::string> sdkTokens_;  // token -> account
+    std::map<std::string, int> faultCounts_;
     nlohmann::json statistics_ = nlohmann::json::array();
 };
 

@@ -8,7 +8,9 @@
 
 namespace {
 
-yr::Scheduler& sched() { return yr::Director::getInstance().scheduler(); }
+yr::Scheduler& sched() {
+    return yr::Director::getInstance().scheduler();
+}
 
 // A port 1-65535 given as a whole number or a text of digits; 0 for anything else.
 int portOf(const yr::Value& p) {
@@ -35,6 +37,7 @@ ConnectionService::~ConnectionService() {
     endConnectSchedule();
     stopTimeoutSchedule();
     endPackageSchedule();
+    endReplyWatch();
 }
 
 void ConnectionService::tell(int code) {
@@ -53,8 +56,9 @@ bool ConnectionService::connect(const yr::Value& ip, const yr::Value& port) {
     if (ip.isNil() || port.isNil()) return false;
     const int p = portOf(port);
     if (!ip.isString() || ip.asString().empty() || p == 0) {
-        yr::log("ConnectionService:connect refused: no valid address (ip must be a non-empty "
-                "text, port 1-65535)");
+        yr::log(
+            "ConnectionService:connect refused: no valid address (ip must be a non-empty "
+            "text, port 1-65535)");
         return false;
     }
     state_ = ConnectState::Connecting;
@@ -119,6 +123,7 @@ void ConnectionService::slientDisConnect() {
     endConnectSchedule();
     stopTimeoutSchedule();
     endPackageSchedule();
+    endReplyWatch();
     openAttempt_ = 0;
     if (native_.disconnect) native_.disconnect();
     state_ = ConnectState::Disconnect;
@@ -156,6 +161,27 @@ void ConnectionService::endPackageSchedule() {
     if (timeTickId_ == yr::kNoTimer) return;
     sched().unschedule(timeTickId_);
     timeTickId_ = yr::kNoTimer;
+}
+
+void ConnectionService::startReplyWatch(float seconds, std::function<void()> onSilent) {
+    endReplyWatch();
+    const int64_t from = yr::Director::getInstance().nowMillis();
+    replyWatchId_ = sched().scheduleOnce(
+        [this, from, onSilent = std::move(onSilent)] {
+            replyWatchId_ = yr::kNoTimer;
+            int64_t last = native_.prevPackTime ? native_.prevPackTime() : 0;
+            if (last > from) return;
+            yr::log("ConnectionService: no reply from the game server, closing");
+            slientDisConnect();
+            if (onSilent) onSilent();
+        },
+        seconds);
+}
+
+void ConnectionService::endReplyWatch() {
+    if (replyWatchId_ == yr::kNoTimer) return;
+    sched().unschedule(replyWatchId_);
+    replyWatchId_ = yr::kNoTimer;
 }
 
 void ConnectionService::packageTick() {

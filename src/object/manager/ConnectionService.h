@@ -19,7 +19,7 @@ struct ConnectState {
 // closed (timeout, silent disconnect, a new connect) is dropped, so it can neither make the
 // state Connected nor cancel a reconnect under way.
 class ConnectionService {
-public:
+  public:
     static constexpr float kConnectDelaySeconds = 0.1f;
     static constexpr float kTimeoutSeconds = 10.0f;
     static constexpr int64_t kPacketSilenceMillis = 15000;
@@ -57,12 +57,16 @@ public:
 
     void startPackageSchedule();
     void endPackageSchedule();
+    // Waits `seconds` for a packet received after now. When none came, the connection is closed
+    // silently and onSilent runs. Any disconnect ends the wait.
+    void startReplyWatch(float seconds, std::function<void()> onSilent);
+    void endReplyWatch();
 
     // The address of the last native connect ("" and 0 before one).
     const std::string& getIp() const { return ip_; }
     int getPort() const { return port_; }
 
-private:
+  private:
     void doConnect(const std::string& ip, int port);
     void onNativeResult(uint64_t attempt, int code);
     void startTimeoutSchedule();
@@ -76,6 +80,7 @@ private:
     yr::TimerId connectSchId_ = yr::kNoTimer;
     yr::TimerId timeoutSchId_ = yr::kNoTimer;
     yr::TimerId timeTickId_ = yr::kNoTimer;
+    yr::TimerId replyWatchId_ = yr::kNoTimer;
     std::function<void(int)> callback_;
     std::string ip_;
     int port_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/native/HttpTools.h"
 #include "platform/native/YRDeviceInfo.h"
+#include "platform/native/YRDownload.h"
 #include "platform/native/YRGameConfig.h"
 #include "platform/native/YRGameHelper.h"
 #include "platform/native/YRLoginManager.h"
@@ -21,6 +22,7 @@
 #include "src/object/manager/LoginUi.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/scene/SceneManager.h"
+#include "src/utils/JsonDecode.h"
 #include "src/utils/TextFormat.h"
 
 LastErrorInfo g_lastErrorInfo;
@@ -56,6 +58,12 @@ Value jsonToValue(const json& j) {
 }
 
 std::string valueText(const Value& v) { return v.isNil() ? std::string() : v.toString(); }
+
+// Overwrites a secret before letting it go.
+void forget(std::string& secret) {
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
 
 }  // namespace
 
@@ -138,14 +146,14 @@ void LoginManager::requestServerList() {
     if (services_.testServerAddress) {
         if (auto line = services_.testServerAddress()) {
             url = *line;
-            yr::log("use test enviorment:" + url);
+            yr::log("use test enviorment:" + yr::YRDownload::urlForLog(url));
         }
     }
     requestServerListWithUrl(url);
 }
 
 void LoginManager::requestServerListWithUrl(const std::string& url) {
-    XDEBUG("login", "LoginManager:requestServerListWithUrl(", url.substr(0, url.find('?')));
+    XDEBUG("login", "LoginManager:requestServerListWithUrl(", yr::YRDownload::urlForLog(url));
     serverListErrCode = ServerListCode::Waiting;
     services_.http(url, kTypeGet, eHttpReqTag::ServerListTag);
 }
@@ -266,23 +274,27 @@ void LoginManager::handleBridgeAuth(int status, const std::string& body) {
         ui().tip(word(337));
         return;
     }
-    json reply;
-    try {
-        reply = json::parse(body);
-    } catch (const json::exception& e) {
-        ui().tip(std::string("Error:  ") + e.what());
-        yr::log(std::string("Decode BridgeAuth Fail:") + e.what());
+    JsonDecoded decoded = decodeJson(body);
+    if (!decoded.value) {
+        ui().tip("Error:  " + decoded.error);
+        yr::log("Decode BridgeAuth Fail:" + decoded.error);
         ui().hideLoadingHUD();
         return;
     }
-    const json* code = reply.is_object() && reply.contains("code") ? &reply["code"] : nullptr;
+    const json& reply = *decoded.value;
+    auto member = [&reply](const char* key) -> const json* {
+        if (!reply.is_object()) return nullptr;
+        auto it = reply.find(key);
+        return it == reply.end() ? nullptr : &*it;
+    };
+    const json* code = member("code");
     if (code && code->is_number() && code->get<double>() == 0) {
         isRetryBridge = false;
         if (sdkPath()) {
             auto* sdk = YRLoginManager::getInstance();
             sdk->bridgeAuthSuccess(body);
-            if (reply.contains("serverId")) sdk->setServerId(valueText(jsonToValue(reply["serverId"])));
-            if (reply.contains("identityId")) sdk->setPlayerId(valueText(jsonToValue(reply["identityId"])));
+            if (auto* v = member("serverId")) sdk->setServerId(valueText(jsonToValue(*v)));
+            if (auto* v = member("identityId")) sdk->setPlayerId(valueText(jsonToValue(*v)));
         }
         std::map<std::string, Value> m;
         for (auto it = reply.begin(); it != reply.end(); ++it) m[it.key()] = jsonToValue(it.value());
@@ -290,14 +302,14 @@ void LoginManager::handleBridgeAuth(int status, const std::string& body) {
         _connectServer();
         return;
     }
-    if (reply.is_object() && reply.contains("msg") && !reply["msg"].is_null()) {
-        Value msg = jsonToValue(reply["msg"]);
-        ui().msgBox(msg.toString(), {{word(10043), 0}}, [](int) {});
+    if (const json* msg = member("msg"); msg && !msg->is_null()) {
+        // A msg that is no text or number shows as an empty text.
+        ui().msgBox(valueText(jsonToValue(*msg)), {{word(10043), 0}}, [](int) {});
         ui().hideLoadingHUD();
         return;
     }
-    std::string codeText = code ? code->dump() : "nil";
-    yr::log("handleBridgeAuth error:" + codeText);
+    // The code is the server's: logged by its kind or a short prefix, never whole.
+    yr::log("handleBridgeAuth error:" + (code ? jsonForLog(*code) : std::string("absent")));
     if (!isRetryBridge) {
         isRetryBridge = true;
         requestBridgeAuth(serverId);
@@ -338,6 +350,13 @@ void LoginManager::handleServerConnected() {
     if (game().truthy(MainGameOp::worldExists) && !game().truthy(MainGameOp::hasScheduler))
         game().call(MainGameOp::startScheduler);
     requestUserAuth();
+    // A server that takes the connection but never answers the login: give up after the
+    // spinner's time and leave the screen to try again.
+    if (SceneManager::isInLoginScene())
+        connectionService->startReplyWatch(kConnectSpinnerSeconds, [this] {
+            ui().hideLoadingHUD();
+            ui().tip(std::string(Config::LoginWords[Config::kWordServerSilent]));
+        });
 }
 
 void LoginManager::handleUseAuthSuccess() {
@@ -347,9 +366,10 @@ void LoginManager::handleUseAuthSuccess() {
         fire(GameEvent::EventSaveUserNameAndPwd);
         return;
     }
-    auto id = game().first(MainGameOp::heroId);
+    Value id;
+    if (auto first = game().first(MainGameOp::heroId)) id = *first;
     auto size = yr::Director::getInstance().getVisibleSize();
-    requestCharactorLogin(id.value_or(Value()), static_cast<int>(size.width), static_cast<int>(size.height));
+    requestCharactorLogin(id, static_cast<int>(size.width), static_cast<int>(size.height));
 }
 
 void LoginManager::handleLogOut(bool fromSdk) {
@@ -360,6 +380,12 @@ void LoginManager::handleLogOut(bool fromSdk) {
 }
 
 void LoginManager::clearAndReturnLogin() {
+    // A reconnect window left open would show its exit box over the login and cut the next
+    // connection.
+    endReconnectSchedule();
+    forget(passWord);
+    forget(authData);
+    gameServerAuthData.clear();
     game().call(MainGameOp::clearWorld);
     if (SceneManager::getCurrentGameSceneName() != std::optional<std::string>("LoginScene"))
         SceneManager::switchTo("LoginScene");
@@ -371,6 +397,7 @@ void LoginManager::clearAndReturnLogin() {
 void LoginManager::saveUserAndPwd(bool remember) {
     // The password goes to the credential store only; the plain user-default entry is blanked.
     StoredLogin::save(userName, remember ? std::optional<std::string>(passWord) : std::nullopt);
+    forget(passWord);
 }
 
 void LoginManager::onSdkLoginDone() {
@@ -380,12 +407,9 @@ void LoginManager::onSdkLoginDone() {
         yr::Director::getInstance().scheduler().unschedule(loginDoneSchId_);
         loginDoneSchId_ = yr::kNoTimer;
     }
-    if (!inLogin) {
-        handleLogOut(false);
-        return;
-    }
+    if (!inLogin) handleLogOut(false);
     services_.requestStepStatistics(kStepLoginSDKSuccess);
-    fire(GameEvent::EVENT_SELECTSIGNSERVER_UI);
+    if (inLogin) fire(GameEvent::EVENT_SELECTSIGNSERVER_UI);
 }
 
 void LoginManager::onAppCallback(const std::string& tag, int state) {

@@ -16,7 +16,6 @@
 #include "src/object/manager/StatisticsMgr.h"
 #include "src/object/res/ResManager.h"
 #include "src/object/server/ResVersion.h"
-#include "src/ui/UIManager.h"
 
 namespace {
 
@@ -72,17 +71,7 @@ LoginManager::Services defaultLoginServices() {
     s.setBagUpdate = [](bool f) {
         if (auto* n = notices()) n->setBagUpdate(f);
     };
-    s.deleteLoginRes = [] {
-        LoginResources::Hooks hooks;
-        hooks.viewRoot = [](const std::string& name) -> yr::Node* {
-            auto view = UIManager::Instance ? UIManager::Instance->getViewByName(name) : nullptr;
-            return view && view->getRootNode() ? view->getRootNode().get() : nullptr;
-        };
-        hooks.releaseUI = [](const std::string& name) {
-            if (UIManager::Instance) UIManager::Instance->releaseUI(name);
-        };
-        LoginResources::deleteLoginRes(hooks);
-    };
+    s.deleteLoginRes = [] { LoginResources::deleteLoginRes(); };
     s.sdkPath = [] { return YRGameConfig::getInstance()->getPlatform() != "win32" && Flags::isSdkLogin; };
     s.platform = [] { return YRGameConfig::getInstance()->getPlatform(); };
     s.clientVersion = [] { return YRGameHelper::getClientVersion(); };

@@ -1,5 +1,6 @@
 // The client update check of the login manager.
 #include "platform/engine/Log.h"
+#include "platform/native/YRDownload.h"
 #include "platform/native/YRGameConfig.h"
 #include "platform/native/YRGameHelper.h"
 #include "src/VdxUtils.h"
@@ -100,7 +101,7 @@ bool LoginManager::updateClient(const ServerObject* server) {
         return false;
     }
     std::string url = ios ? getIOSPackageUpdateUrl(tmpl.asString()) : getPackageUpdateUrl(tmpl.asString());
-    yr::log("updateUrl============" + url.substr(0, url.find('?')));
+    yr::log("updateUrl============" + yr::YRDownload::urlForLog(url));
     auto start = [this, url, version = check->version, forced = check->forced] {
         services_.updateClient(url, version, forced);
     };

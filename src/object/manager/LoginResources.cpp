@@ -1,8 +1,13 @@
 #include "src/object/manager/LoginResources.h"
 
+#include <set>
+
 #include "platform/engine/Director.h"
 #include "platform/engine/SpriteFrameCache.h"
+#include "platform/engine/TextureCache.h"
 #include "platform/engine/TouchDispatcher.h"
+#include "src/config/FontConfig.h"
+#include "src/ui/UIManager.h"
 
 const std::vector<std::string>& LoginResources::plistTable() {
     static const std::vector<std::string> t = {
@@ -15,20 +20,35 @@ const std::vector<std::string>& LoginResources::plistTable() {
 
 const std::vector<std::string>& LoginResources::loginViews() {
     static const std::vector<std::string> v = {
-        "LoginView",     "SelectRoleView",      "CreateNewRoleView",   "AllServerView",
+        "LoginView",      "SelectRoleView",      "CreateNewRoleView",    "AllServerView",
         "SignServerView", "ResourcesUpdateView", "GetServerListHUDView",
     };
     return v;
 }
 
-void LoginResources::deleteLoginRes(const Hooks& hooks) {
-    for (const auto& plist : plistTable())
-        yr::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(plist);
+void LoginResources::releaseAtlases() {
+    auto& frames = yr::SpriteFrameCache::getInstance();
+    auto& textures = yr::TextureCache::getInstance();
+    for (const auto& plist : plistTable()) {
+        if (!frames.isSpriteFramesWithFileLoaded(plist)) continue;
+        // The atlas's texture, found through the frames its rows name.
+        std::set<const yr::Texture2D*> sheet;
+        for (const auto& [name, file] : Config::UIImage)
+            if (file == plist)
+                if (auto f = frames.getSpriteFrameByName(name); f && f->texture)
+                    sheet.insert(f->texture.get());
+        frames.removeSpriteFramesFromFile(plist);
+        for (const auto* t : sheet) textures.removeTexture(t);
+    }
+}
+
+void LoginResources::deleteLoginRes() {
+    releaseAtlases();
+    UIManager* ui = UIManager::Instance;
+    if (!ui) return;
     auto& touches = yr::Director::getInstance().touchDispatcher();
     for (const auto& name : loginViews())
-        if (yr::Node* root = hooks.viewRoot ? hooks.viewRoot(name) : nullptr)
-            touches.removeHandlersUnder(root);
-    if (hooks.removeUserNameInfo) hooks.removeUserNameInfo();
-    if (hooks.releaseUI)
-        for (const auto& name : loginViews()) hooks.releaseUI(name);
+        if (auto view = ui->getViewByName(name); view && view->getRootNode())
+            touches.removeHandlersUnder(view->getRootNode().get());
+    for (const auto& name : loginViews()) ui->releaseUI(name);
 }

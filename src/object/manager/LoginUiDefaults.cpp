@@ -1,8 +1,15 @@
+#include <algorithm>
+
+#include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
 #include "src/LoginGameDef.h"
 #include "src/object/manager/LoginUi.h"
 #include "src/ui/MessageBox.h"
 #include "src/ui/UIManager.h"
+
+namespace {
+constexpr float kTipMargin = 40;  // each side of a wrapped tip
+}  // namespace
 
 // The UI manager and its message boxes; before the manager exists the calls are logged.
 LoginUi LoginUi::defaults() {
@@ -18,8 +25,14 @@ LoginUi LoginUi::defaults() {
         });
     };
     ui.tip = [](const std::string& text) {
-        if (UIManager::Instance) UIManager::Instance->showSystemTips(TipsMessage(text));
-        else yr::log("[tip]  " + text);
+        if (!UIManager::Instance) {
+            yr::log("[tip]  " + text);
+            return;
+        }
+        // A long text wraps within the screen instead of running past its edges.
+        float width = yr::Director::getInstance().getVisibleSize().width - 2 * kTipMargin;
+        UIManager::Instance->showSystemTips(TipsMessage(text), std::nullopt, std::nullopt,
+                                            std::nullopt, yr::Size(std::max(width, 1.0f), 0));
     };
     ui.showLoadingHUD = [](float s) {
         if (UIManager::Instance) UIManager::Instance->showLoadingHUD(s);

@@ -8,28 +8,48 @@
 #include "platform/native/HttpTools.h"
 #include "platform/native/YRGameConfig.h"
 #include "platform/native/YRGameHelper.h"
+#include "platform/native/YRLabel.h"
 #include "src/HttpToolsSend.h"
+#include "src/LoginGameDef.h"
 #include "src/LoginWorld.h"
 #include "src/actionEvent/HttpHandler.h"
-#include "src/config/LoginWords.h"
-#include "platform/native/YRLabel.h"
-#include "src/LoginGameDef.h"
 #include "src/config/ConfigMgr.h"
-#include "src/ui/MessageBox.h"
+#include "src/config/LoginWords.h"
 #include "src/object/manager/ServerMgr.h"
+#include "src/ui/MessageBox.h"
 
 namespace {
 using json = nlohmann::json;
 using yr::Value;
 
+// A JSON value as given: lists and objects keep their members.
 Value jsonValue(const json& j) {
     if (j.is_string()) return Value(j.get<std::string>());
+    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX))
+        return Value(j.get<double>());
     if (j.is_number_integer()) return Value(static_cast<long long>(j.get<int64_t>()));
     if (j.is_number()) return Value(j.get<double>());
     if (j.is_boolean()) return Value(j.get<bool>());
+    if (j.is_array()) {
+        Value::List list;
+        list.reserve(j.size());
+        for (const auto& m : j) list.push_back(jsonValue(m));
+        return Value(std::move(list));
+    }
+    if (j.is_object()) {
+        Value::Table table;
+        for (const auto& [k, m] : j.items()) table.insert_or_assign(k, jsonValue(m));
+        return Value(std::move(table));
+    }
     return Value();
 }
-Value member(const json& o, const char* k) { return o.contains(k) ? jsonValue(o[k]) : Value(); }
+// A text for a player: a missing value is "", never "nil".
+std::string shown(const Value& v) {
+    return v.isNil() ? std::string() : v.toString();
+}
+Value member(const json& o, const char* k) {
+    return o.contains(k) ? jsonValue(o[k]) : Value();
+}
 double numeric(const Value& v) {
     if (v.isNumber()) return v.asReal();
     if (v.isString()) {
@@ -41,7 +61,8 @@ double numeric(const Value& v) {
     return -1;
 }
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     return s;
 }
 int hexDigit(char c) {
@@ -57,7 +78,8 @@ std::string validUtf8(const std::string& in) {
         unsigned char c = in[i];
         size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
         bool ok = n > 0 && i + n <= in.size();
-        for (size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
+        for (size_t k = 1; ok && k < n; ++k)
+            ok = (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
         if (ok && n > 1) {
             uint32_t cp = c & (0x7F >> n);
             for (size_t k = 1; k < n; ++k) cp = cp << 6 | (in[i + k] & 0x3F);
@@ -77,11 +99,16 @@ std::string validUtf8(const std::string& in) {
 }  // namespace
 
 NotifyManager::NotifyManager() {
-    auto servers = [] { return LoginWorld::Instance ? LoginWorld::Instance->getServerMgr() : nullptr; };
-    services_.post = [](const std::string& url, const std::string& tag) { HttpToolsSend(Value(url), kTypePost, tag); };
+    auto servers = [] {
+        return LoginWorld::Instance ? LoginWorld::Instance->getServerMgr() : nullptr;
+    };
+    services_.post = [](const std::string& url, const std::string& tag) {
+        HttpToolsSend(Value(url), kTypePost, tag);
+    };
     services_.noticeListUrl = [servers] {
         auto* s = servers();
-        return s && s->getNoticeListUrl().isString() ? s->getNoticeListUrl().asString() : std::string();
+        return s && s->getNoticeListUrl().isString() ? s->getNoticeListUrl().asString()
+                                                     : std::string();
     };
     services_.noticeUrl = [servers] {
         auto* s = servers();
@@ -89,7 +116,8 @@ NotifyManager::NotifyManager() {
     };
     services_.qdCode = [servers] {
         auto* s = servers();
-        if (s && !s->getGroupId().isNil() && !(s->getGroupId().isString() && s->getGroupId().asString().empty()))
+        if (s && !s->getGroupId().isNil() &&
+            !(s->getGroupId().isString() && s->getGroupId().asString().empty()))
             return s->getGroupId().toString();
         return YRGameConfig::getInstance()->getQDCode1Text();
     };
@@ -103,17 +131,22 @@ NotifyManager::NotifyManager() {
         if (!box) return;
         box->setSize({385, 564});
         box->layout();
-        box->setFormTitle(yr::YRLabel::create(title, "Arial", static_cast<float>(FSIZE("Size4")), FCOLOR("ColorYellow2")),
+        box->setFormTitle(yr::YRLabel::create(title, "Arial", static_cast<float>(FSIZE("Size4")),
+                                              FCOLOR("ColorYellow2")),
                           TitleAlign::Center);
     };
     if (auto* s = servers()) {
-        s->services().requireServerNotifyUrlList = [this](const std::string& id) { requireServerNotifyUrlList(id); };
+        s->services().requireServerNotifyUrlList = [this](const std::string& id) {
+            requireServerNotifyUrlList(id);
+        };
         s->services().setNeedShowMaintainView = [this](bool f) { setNeedShowMaintainView(f); };
     }
     route(true);
 }
 
-NotifyManager::NotifyManager(Services s) : services_(std::move(s)) { route(true); }
+NotifyManager::NotifyManager(Services s) : services_(std::move(s)) {
+    route(true);
+}
 
 NotifyManager::~NotifyManager() {
     route(false);
@@ -121,7 +154,8 @@ NotifyManager::~NotifyManager() {
 }
 
 std::string NotifyManager::listTag() const {
-    return cycle_ == 0 ? std::string(eHttpReqTag::Notify) : std::string(eHttpReqTag::Notify) + "#" + std::to_string(cycle_);
+    return cycle_ == 0 ? std::string(eHttpReqTag::Notify)
+                       : std::string(eHttpReqTag::Notify) + "#" + std::to_string(cycle_);
 }
 std::string NotifyManager::contentTag() const {
     return cycle_ == 0 ? std::string(eHttpReqTag::NotifyContent)
@@ -131,8 +165,13 @@ std::string NotifyManager::contentTag() const {
 // The current cycle's tags route here; an earlier cycle's tags route nowhere (dropped).
 void NotifyManager::route(bool on) {
     if (on) {
-        HttpHandler::setRoute(listTag(), [this](int st, const std::string&, const std::string& b) { handleNotifyUrlList(st, b); });
-        HttpHandler::setRoute(contentTag(), [this](int st, const std::string&, const std::string& b) { handleNotifyContents(st, b); });
+        HttpHandler::setRoute(listTag(), [this](int st, const std::string&, const std::string& b) {
+            handleNotifyUrlList(st, b);
+        });
+        HttpHandler::setRoute(contentTag(),
+                              [this](int st, const std::string&, const std::string& b) {
+                                  handleNotifyContents(st, b);
+                              });
     } else {
         HttpHandler::setRoute(listTag(), nullptr);
         HttpHandler::setRoute(contentTag(), nullptr);
@@ -148,8 +187,8 @@ void NotifyManager::requireServerNotifyUrlList(const std::string& serverId) {
     route(true);
     std::string tmpl = services_.noticeListUrl();
     if (tmpl.empty()) return;
-    std::string url = replaceAll(replaceAll(tmpl, "{serverId}", YRGameHelper::urlEncode(serverId)), "{qdCode}",
-                                 YRGameHelper::urlEncode(services_.qdCode()));
+    std::string url = replaceAll(replaceAll(tmpl, "{serverId}", YRGameHelper::urlEncode(serverId)),
+                                 "{qdCode}", YRGameHelper::urlEncode(services_.qdCode()));
     services_.post(url, listTag());
 }
 
@@ -165,6 +204,7 @@ void NotifyManager::handleNotifyUrlList(int status, const std::string& body) {
     if (status != 200) return;
     auto j = json::parse(body, nullptr, false);
     if (j.is_discarded() || !(j.is_array() || j.is_object())) return;
+    int dropped = 0;
     for (const auto& e : j) {
         if (!e.is_object()) continue;
         NotifyObj probe;
@@ -173,6 +213,10 @@ void NotifyManager::handleNotifyUrlList(int status, const std::string& body) {
         if (!checkIsValidNotify(probe)) continue;
         Value type = member(e, "noticeType");
         if (type == Value(NotifyType::MainTainNotify) && !getNeedShowMaintainView()) continue;
+        if (tatleNotify >= kMaxNotices) {
+            ++dropped;
+            continue;
+        }
         auto n = std::make_shared<NotifyObj>(probe);
         n->setId(member(e, "id"));
         n->setType(type);
@@ -180,6 +224,9 @@ void NotifyManager::handleNotifyUrlList(int status, const std::string& body) {
         ++tatleNotify;
         requireNofifyContentById(n->getId());
     }
+    if (dropped)
+        yr::log("NotifyManager: " + std::to_string(dropped) + " notices over the cap of " +
+                std::to_string(kMaxNotices) + " dropped");
 }
 
 void NotifyManager::requireNofifyContentById(const Value& id) {
@@ -203,7 +250,8 @@ void NotifyManager::handleNotifyContents(int status, const std::string& body) {
             n->setNotifyTitle(text("noticeTitle"));
             n->setNotifyName(text("noticeName"));
             n->setNotifyContent(text("content"));
-            if (n->getType() == Value(NotifyType::UpdateNotify)) n->setNotifyVersion(member(j, "version"));
+            if (n->getType() == Value(NotifyType::UpdateNotify))
+                n->setNotifyVersion(member(j, "version"));
             if (numeric(n->getType()) == 3) showMaintainNotifyView(*n);
         }
     }
@@ -219,8 +267,8 @@ void NotifyManager::handleNotifyContents(int status, const std::string& body) {
 
 std::string NotifyManager::getMaintainNotifyMsg(const NotifyObj& n) const {
     const auto& w = Config::LoginWords;
-    return std::string(w[15002]) + n.title.toString() + "\n" + std::string(w[15003]) + n.name.toString() + "\n" +
-           std::string(w[15004]) + "\n" + n.content.toString();
+    return std::string(w[15002]) + shown(n.title) + "\n" + std::string(w[15003]) + shown(n.name) +
+           "\n" + std::string(w[15004]) + "\n" + shown(n.content);
 }
 
 void NotifyManager::showMaintainNotifyView(const NotifyObj& n) {
@@ -232,19 +280,21 @@ NotifyManager::NotifyPtr NotifyManager::getNotifyById(const Value& id) const {
     double want = numeric(id);
     if (id.isNil() || want < 0) return nullptr;
     for (const auto& n : notifyList)
-        if (numeric(n->id) == want) return n;
+        if (numeric(n->getId()) == want) return n;
     return nullptr;
 }
 
 std::vector<NotifyManager::NotifyPtr> NotifyManager::getSortByStartTimeNotifyList() const {
     auto out = notifyList;
-    std::stable_sort(out.begin(), out.end(),
-                     [](const NotifyPtr& a, const NotifyPtr& b) { return a->beginTime.asReal() < b->beginTime.asReal(); });
+    std::stable_sort(out.begin(), out.end(), [](const NotifyPtr& a, const NotifyPtr& b) {
+        return a->beginTime.asReal() < b->beginTime.asReal();
+    });
     return out;
 }
 
 bool NotifyManager::isHaveNotifyContent() const {
-    return std::any_of(notifyList.begin(), notifyList.end(), [](const NotifyPtr& n) { return !n->name.isNil(); });
+    return std::any_of(notifyList.begin(), notifyList.end(),
+                       [](const NotifyPtr& n) { return !n->name.isNil(); });
 }
 
 void NotifyManager::removeValidNotifys() {

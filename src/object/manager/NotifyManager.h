@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Value.h"
+#include "src/common/BaseObj.h"
 
 // The notice types (texts).
 namespace NotifyType {
@@ -17,28 +18,44 @@ inline constexpr const char* LoginNotify = "4";
 }  // namespace NotifyType
 
 // One notice: times in milliseconds since the epoch, texts decoded from the content reply.
-class NotifyObj {
-public:
-    void setId(const yr::Value& v) { if (!v.isNil()) id = v; }
-    const yr::Value& getId() const { return id; }
-    void setStartTime(const yr::Value& v) { if (!v.isNil()) beginTime = v; }
+// Its setId ignores a missing id.
+class NotifyObj : public BaseObj {
+  public:
+    void setId(const yr::Value& v) override {
+        if (!v.isNil()) BaseObj::setId(v);
+    }
+    void setStartTime(const yr::Value& v) {
+        if (!v.isNil()) beginTime = v;
+    }
     const yr::Value& getStartTime() const { return beginTime; }
-    void setEndTime(const yr::Value& v) { if (!v.isNil()) endTime = v; }
+    void setEndTime(const yr::Value& v) {
+        if (!v.isNil()) endTime = v;
+    }
     const yr::Value& getEndTime() const { return endTime; }
-    void setType(const yr::Value& v) { if (!v.isNil()) notifyType = v; }
+    void setType(const yr::Value& v) {
+        if (!v.isNil()) notifyType = v;
+    }
     const yr::Value& getType() const { return notifyType; }
-    void setNotifyTitle(const yr::Value& v) { if (!v.isNil()) title = v; }
+    void setNotifyTitle(const yr::Value& v) {
+        if (!v.isNil()) title = v;
+    }
     const yr::Value& getNotifyTitle() const { return title; }
-    void setNotifyName(const yr::Value& v) { if (!v.isNil()) name = v; }
+    void setNotifyName(const yr::Value& v) {
+        if (!v.isNil()) name = v;
+    }
     const yr::Value& getNotifyName() const { return name; }
-    void setNotifyContent(const yr::Value& v) { if (!v.isNil()) content = v; }
+    void setNotifyContent(const yr::Value& v) {
+        if (!v.isNil()) content = v;
+    }
     const yr::Value& getNotifyContent() const { return content; }
-    void setNotifyVersion(const yr::Value& v) { if (!v.isNil()) version = v; }
+    void setNotifyVersion(const yr::Value& v) {
+        if (!v.isNil()) version = v;
+    }
     const yr::Value& getNotifyVersion() const { return version; }
     void setIsValid(bool v) { bValid = v; }
     bool getIsValid() const { return bValid; }
 
-    yr::Value id, beginTime, endTime, notifyType, title, name, content, version;
+    yr::Value beginTime, endTime, notifyType, title, name, content, version;
     bool bValid = false;
 };
 
@@ -46,8 +63,11 @@ public:
 // maintenance box for each maintenance notice of a server in maintenance. Each server choice is
 // a cycle of its own: replies of an earlier cycle are dropped.
 class NotifyManager {
-public:
+  public:
     using NotifyPtr = std::shared_ptr<NotifyObj>;
+    // The most notices taken from one list reply (each costs a content request); the rest are
+    // dropped with a log line.
+    static constexpr int kMaxNotices = 50;
     struct Services {
         std::function<void(const std::string& url, const std::string& tag)> post;
         std::function<std::string()> noticeListUrl;  // "" when the list had none
@@ -71,7 +91,8 @@ public:
     void showMaintainNotifyView(const NotifyObj& n);
     NotifyPtr getNotifyById(const yr::Value& id) const;
     std::vector<NotifyPtr> getSortByStartTimeNotifyList() const;
-    const std::vector<NotifyPtr>& getSequenceNotifyList() const { return notifyList; }
+    // A new list of the held notices in list order.
+    std::vector<NotifyPtr> getSequenceNotifyList() const { return notifyList; }
 
     // "+" is a space, "%hh" (either case) the byte; other "%" stay. Invalid UTF-8 afterwards
     // is replaced by U+FFFD, so labels get valid text.
@@ -101,7 +122,7 @@ public:
     bool isFirstLogin = false, isFirstShow = false;
     int tatleNotify = 0, haveReceive = 0;
 
-private:
+  private:
     void removeValidNotifys();
     bool needShow();
     void route(bool on);

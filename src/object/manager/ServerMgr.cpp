@@ -1,5 +1,6 @@
 #include "src/object/manager/ServerMgr.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/engine/Log.h"
@@ -8,7 +9,9 @@
 
 namespace {
 
-std::string text(const yr::Value& v) { return v.isNil() ? std::string() : v.toString(); }
+std::string text(const yr::Value& v) {
+    return v.isNil() ? std::string() : v.toString();
+}
 
 // Maintenance: state -1, 0 or 1 (numbers only).
 bool inMaintenance(const yr::Value& state) {
@@ -55,14 +58,14 @@ void ServerMgr::clear() {
 ServerMgr::ServerPtr ServerMgr::getServerById(const yr::Value& id) const {
     if (!id.isString()) return nullptr;
     for (const auto& s : serverList_)
-        if (s->textFormEquals(ServerKey::id, id.asString())) return s;
+        if (s->textFormEquals("id", id.asString())) return s;
     return nullptr;
 }
 
 ServerMgr::ServerPtr ServerMgr::getServer(std::string_view ip, std::string_view portText) const {
     for (const auto& s : serverList_)
-        if (s->fields()[static_cast<size_t>(ServerKey::ip)].kind == ServerField::Text &&
-            s->textFormEquals(ServerKey::ip, ip) && s->textFormEquals(ServerKey::port, portText))
+        if (s->value("ip").isString() && s->textFormEquals("ip", ip) &&
+            s->textFormEquals("port", portText))
             return s;
     return nullptr;
 }
@@ -70,13 +73,13 @@ ServerMgr::ServerPtr ServerMgr::getServer(std::string_view ip, std::string_view 
 ServerMgr::ServerPtr ServerMgr::getServerByShowOrder(const yr::Value& n) const {
     if (!n.isNumber()) return nullptr;
     for (const auto& s : serverList_)
-        if (s->numberIs(ServerKey::showOrders, n.asReal())) return s;
+        if (s->numberIs("showOrders", n.asReal())) return s;
     return nullptr;
 }
 
 ServerMgr::ServerPtr ServerMgr::getCanUseServer() const {
     for (const auto& s : serverList_)
-        if (s->isNumber(ServerKey::state) && s->number(ServerKey::state) >= 2) return s;
+        if (s->isNumber("state") && s->number("state") >= 2) return s;
     return nullptr;
 }
 
@@ -103,7 +106,8 @@ std::optional<double> ServerMgr::numberOf(const yr::Value& v) {
     std::string t = s.substr(b, e - b + 1);
     char* end = nullptr;
     double d = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size()) return std::nullopt;
+    // "nan", "inf" and overflowing texts are no number.
+    if (end != t.c_str() + t.size() || !std::isfinite(d)) return std::nullopt;
     return d;
 }
 
@@ -144,7 +148,8 @@ void ServerMgr::removeEntry(const char* key, const std::string& entry) {
     store(key, old, text);
 }
 
-void ServerMgr::saveLastTimeServer(const yr::Value& ip, const yr::Value& port, const yr::Value& id) {
+void ServerMgr::saveLastTimeServer(const yr::Value& ip, const yr::Value& port,
+                                   const yr::Value& id) {
     putFirst(Config::UserDefaultKey::Recent_Server, "ip=" + text(ip) + ",port=" + text(port));
     putFirst(Config::UserDefaultKey::Recent_Id, "serverid=" + text(id));
 }

@@ -51,7 +51,9 @@ void ResManager::setStepReporter(std::function<void(int)> reporter) {
     stepReporter() = std::move(reporter);
 }
 
-void ResManager::setMapReloadHook(std::function<void()> hook) { mapReloadHook() = std::move(hook); }
+void ResManager::setMapReloadHook(std::function<void()> hook) {
+    mapReloadHook() = std::move(hook);
+}
 
 void ResManager::reportStep(int step) {
     if (stepReporter())
@@ -61,6 +63,12 @@ void ResManager::reportStep(int step) {
 }
 
 bool ResManager::resourceInit(InitCallback callback) {
+    if (bCopying) {
+        // One copy at a time: a second caller waits for the running copy's outcome.
+        yr::log("resourceInit: a copy is running; waiting for it");
+        if (callback) copyWaiters_.push_back(std::move(callback));
+        return true;
+    }
     if (!VdxUtils::needCopy()) {
         if (callback) callback(std::nullopt);
         return false;
@@ -68,13 +76,14 @@ bool ResManager::resourceInit(InitCallback callback) {
     reportStep(kStepStartCopyRes);
     bCopying = true;
     yr::YRPackageManager::Instance()->releaseLoadPackage();
-    auto cb = std::make_shared<InitCallback>(std::move(callback));
-    VdxUtils::copyResource([this, cb](int error, int64_t needed, int64_t freeBytes) {
+    copyWaiters_.clear();
+    if (callback) copyWaiters_.push_back(std::move(callback));
+    VdxUtils::copyResource([this](int error, int64_t needed, int64_t freeBytes) {
         if (error == VdxUtils::CopyError::Success || error == VdxUtils::CopyError::NoFile)
             bInitSuccess = true;
         // The rest runs on the next frame, on the main thread.
         yr::Director::getInstance().scheduler().scheduleOnce(
-            [this, cb, error, needed, freeBytes] {
+            [this, error, needed, freeBytes] {
                 reportStep(kStepCopyResFinish);
                 bCopying = false;
                 CopyOutcome out{error, std::nullopt, std::nullopt};
@@ -82,16 +91,22 @@ bool ResManager::resourceInit(InitCallback callback) {
                     out.needed = needed;
                     out.freeBytes = freeBytes;
                 }
-                if (*cb) (*cb)(out);
+                auto waiters = std::move(copyWaiters_);
+                copyWaiters_.clear();
+                for (auto& w : waiters) w(out);
             },
             0.0f);
     });
     return true;
 }
 
-std::string ResManager::loadVdx() { return VdxUtils::loadVdx(); }
+std::string ResManager::loadVdx() {
+    return VdxUtils::loadVdx();
+}
 
-void ResManager::releaseVdx() { yr::YRPackageManager::Instance()->releaseLoadPackage(); }
+void ResManager::releaseVdx() {
+    yr::YRPackageManager::Instance()->releaseLoadPackage();
+}
 
 void ResManager::reloadVdx(const std::vector<std::string>& names) {
     int highest = 0;

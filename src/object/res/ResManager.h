@@ -12,7 +12,7 @@
 // The resource packages' singleton: the first-run copy, mounting, the one run of the main
 // game's entry script and the life-cycle flags. Created once by start-up; lives for the run.
 class ResManager : public BaseObj {
-public:
+  public:
     static ResManager* Instance;
 
     // One download item of an update (filled by the version check).
@@ -78,9 +78,15 @@ public:
     std::optional<std::string> rewardKey;
     int level = -1;
     std::map<std::string, std::string> packageUrl;
+
+  private:
+    // Callers of resourceInit waiting for the running copy.
+    std::vector<InitCallback> copyWaiters_;
+
+  public:
     std::string packageVersion;
     std::map<std::string, std::map<std::string, std::string>> packageMD5;
 
-private:
+  private:
     void reportStep(int step);
 };

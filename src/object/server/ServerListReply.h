@@ -27,7 +27,7 @@ struct ServerListParse {
 
 // Decodes server-list replies. Keeps its decoding buffers between calls.
 class ServerListParser {
-public:
+  public:
     ServerListParser();
     ~ServerListParser();
     ServerListParser(const ServerListParser&) = delete;
@@ -36,10 +36,11 @@ public:
     // Refuses a body that does not decode, is no object, or whose serversList is neither an
     // array nor an object (whose member values are then the entries, in document order).
     // Without the whitelist, entries whose state is the number 0 are not listed. Entries that
-    // are no object are skipped with a log line.
+    // are no object are skipped with a log line. Each listed server's table holds its entry's
+    // values as given (lists and objects included), its addresses only when they are http(s).
     ServerListParse parse(std::string_view body, bool whitelist);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

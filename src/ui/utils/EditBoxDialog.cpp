@@ -1,6 +1,7 @@
 #include "src/ui/utils/EditBoxDialog.h"
 
 #include <charconv>
+#include <tuple>
 
 #include "platform/native/VisibleRect.h"
 #include "src/config/ConfigMgr.h"
@@ -49,22 +50,22 @@ EditBoxDialog::EditBoxDialog() {
                                           LAYOUT_RIGHT_OUTSIDE | LAYOUT_CENTER_Y, Vec2(10, 0));
         }
     }
-    auto makeButton = [&](int word, float dx, bool ok) {
+    // The button is scaled by the factory and the label's font by s, so the label is the
+    // button's sibling (as on the message box), not its child.
+    auto makeButton = [&](int word, float dx, bool ok) -> std::pair<ControlButton::Ptr, Node::Ptr> {
         auto b = createButtonWithFramename(std::string("login_btn_1_select.png"));
-        if (!b) return b;
+        if (!b) return {};
         b->setTouchPriority(UIPriority::Control);
         contentNode->addChild(b);
         auto label = createLabelWithStringFontSizeColorAndDimension(
-            Config::LoginWords[word], "Arial", FSIZE("Size2") * VisibleRect::YRGetScale(),
-            FCOLOR("ColorWhite1"));
-        b->addChild(label);
-        Size bs = b->getContentSize();
-        label->setPosition(bs.width / 2, bs.height / 2);
+            Config::LoginWords[word], "Arial", FSIZE("Size2") * s, FCOLOR("ColorWhite1"));
+        contentNode->addChild(label, 1);
         if (editBox) {
             VisibleRect::relativePosition(b.get(), editBox.get(), LAYOUT_BOTTOM_OUTSIDE,
                                           Vec2(0, -10));
-            b->setPositionX(editBox->getPositionX() + dx);
+            b->setPositionX(editBox->getPositionX() + dx * s);
         }
+        VisibleRect::relativePosition(label.get(), b.get(), LAYOUT_CENTER);
         b->addHandleOfControlEvent(
             [this, alive, ok](ControlButton*, int) {
                 if (alive.expired()) return;
@@ -72,10 +73,10 @@ EditBoxDialog::EditBoxDialog() {
                 close();
             },
             kControlEventTouchUpInside);
-        return b;
+        return {b, label};
     };
-    btnOk = makeButton(10043, 90, true);
-    btnCancel = makeButton(10045, -90, false);
+    std::tie(btnOk, okLabel) = makeButton(10043, 90, true);
+    std::tie(btnCancel, cancelLabel) = makeButton(10045, -90, false);
 }
 
 void EditBoxDialog::setTitleText(const std::optional<std::string>& text) {
@@ -129,8 +130,15 @@ void EditBoxDialog::onExit() {
     report(pressOk ? 2 : 3);
 }
 
+// The callback gets copies: it may set a new notify record (the dialog opened again) or release
+// the dialog.
 void EditBoxDialog::report(int kind) {
-    if (notify.func) notify.func(notify.arg, kind, getNum(), titleText);
+    if (!notify.func) return;
+    auto func = notify.func;
+    Value arg = notify.arg;
+    auto num = getNum();
+    std::string title = titleText;
+    callOut([&] { func(arg, kind, num, title); });
 }
 
 void EditBoxDialog::add(long long step) {

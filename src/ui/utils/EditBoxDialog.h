@@ -45,6 +45,7 @@ class EditBoxDialog : public LoginBaseUI {
         yr::Value arg;
     } notify;
     yr::ControlButton::Ptr btnMinus, btnAdd, btnOk, btnCancel;
+    yr::Node::Ptr okLabel, cancelLabel;
 
   private:
     void clampField();

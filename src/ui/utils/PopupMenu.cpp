@@ -15,14 +15,18 @@ constexpr float kTopGap = 18, kItemStep = 25, kLineBelow = 12.5f, kLineShift = -
 
 PopupMenu::PopupMenu() {
     rootNode = Layer::create();
+    std::weak_ptr<bool> alive = aliveToken();
     rootNode->registerScriptTouchHandler(
-        [this](const std::string& e, float x, float y) { return touchHandler(e, x, y); }, false,
-        UIPriority::View, true);
+        [this, alive](const std::string& e, float x, float y) {
+            return !alive.expired() && touchHandler(e, x, y);
+        },
+        false, UIPriority::View, true);
     bg = createScale9SpriteWithFrameName("login_squares_bg1.png");
     if (bg) rootNode->addChild(bg);
 }
 
 PopupMenu::~PopupMenu() {
+    expireAliveToken();
     rootNode->unregisterScriptTouchHandler();
     removePopupMenu();
     Director::getInstance().releaseLater(rootNode);
@@ -91,7 +95,8 @@ bool PopupMenu::touchHandler(const std::string&, float x, float y) {
             }
         }
         PopupMenuItem item = items[chosen];
-        if (!item.disable && item.callback) item.callback(item.arg);
+        if (!item.disable && item.callback && !callOut([&] { item.callback(item.arg); }))
+            return true;  // the callback let the menu go
     }
     removePopupMenu();
     return true;

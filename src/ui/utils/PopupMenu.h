@@ -3,17 +3,18 @@
 
 #include "platform/engine/Layer.h"
 #include "platform/engine/Scale9Sprite.h"
+#include "src/ui/CalloutTarget.h"
 #include "src/ui/UIManager.h"
 
 // A list of text items that closes on the next touch: a touch on an item calls its callback
-// (unless it is disabled), a touch anywhere else only closes it.
-class PopupMenu {
+// (unless it is disabled), a touch anywhere else only closes it. An item's callback may hide the
+// menu or open the next one.
+class PopupMenu : public CalloutTarget {
   public:
+    using Ptr = std::shared_ptr<PopupMenu>;
     PopupMenu();
     ~PopupMenu();
-    PopupMenu(const PopupMenu&) = delete;
-    PopupMenu& operator=(const PopupMenu&) = delete;
-    static std::unique_ptr<PopupMenu> create() { return std::make_unique<PopupMenu>(); }
+    static Ptr create() { return std::make_shared<PopupMenu>(); }
 
     void initWithSize(yr::Size size);
     void setItems(const std::vector<PopupMenuItem>& items);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -14,6 +12,7 @@
 #include "platform/native/HttpTools.h"
 #include "platform/native/YRGameConfig.h"
 #include "tests/platform/native/LoopbackServer.h"
+#include "tests/platform/native/TestTls.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ struct Reply {
 };
 
 class HttpToolsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         srv.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello", "text/plain");
@@ -71,11 +70,18 @@ protected:
                 return true;
             });
         });
-        srv.Get("/to-ok", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/ok");
-        });
+        srv.Get("/to-ok",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
         srv.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1/x");
+        });
+        srv.Get("/plain", [this](const httplib::Request&, httplib::Response& res) {
+            ++plainHits;
+            res.set_content("plain", "text/plain");
+        });
+        srv.Get("/to-tls", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(mu);
+            res.set_redirect(tlsOk);
         });
         port = startServer(srv, thread);
 
@@ -112,6 +118,8 @@ protected:
     std::mutex mu;
     std::condition_variable cv;
     bool released = false;
+    std::atomic<int> plainHits{0};
+    std::string tlsOk;  // where /to-tls points (under mu)
     HttpTools* http = nullptr;
     std::map<std::string, Reply> replies;
 };
@@ -156,19 +164,18 @@ TEST_F(HttpToolsTest, PostBodyAndWhereRepliesGo) {
     EXPECT_EQ(replies["first"], (Reply{200, "posted x [k=v]"}));
     std::vector<std::string> second;
     http->send(url("/ok"), kTypeGet, "second");
-    http->setReplyCallback([&](int, const std::string& tag, const std::string&) {
-        second.push_back(tag);
-    });
+    http->setReplyCallback(
+        [&](int, const std::string& tag, const std::string&) { second.push_back(tag); });
     ASSERT_TRUE(pumpUntil([&] { return !second.empty(); }));
     EXPECT_EQ(second, std::vector<std::string>{"second"});
     EXPECT_FALSE(replies.count("second"));
 
     // A request of the native layer itself answers its own function only.
     std::vector<Reply> own;
-    http->sendWithReply(url("/missing"), kTypeGet, [&](int status, const std::string&,
-                                                        const std::string& body) {
-        own.push_back({status, body});
-    });
+    http->sendWithReply(url("/missing"), kTypeGet,
+                        [&](int status, const std::string&, const std::string& body) {
+                            own.push_back({status, body});
+                        });
     EXPECT_TRUE(own.empty());
     ASSERT_TRUE(pumpUntil([&] { return !own.empty(); }));
     EXPECT_EQ(own, std::vector<Reply>{(Reply{404, "nope"})});
@@ -177,20 +184,8 @@ TEST_F(HttpToolsTest, PostBodyAndWhereRepliesGo) {
 
 // A TLS server whose certificate nobody vouches for (self-signed) gets no request through.
 TEST_F(HttpToolsTest, UnverifiedTlsPeerIsRefused) {
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    X509* cert = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(cert, name);
-    X509_sign(cert, key, EVP_sha256());
-    httplib::SSLServer tls(cert, key);
-    X509_free(cert);
-    EVP_PKEY_free(key);
+    testtls::SelfSigned self;
+    httplib::SSLServer tls(self.cert(), self.key());
     ASSERT_TRUE(tls.is_valid());
     std::atomic<bool> served{false};
     tls.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
@@ -206,6 +201,57 @@ TEST_F(HttpToolsTest, UnverifiedTlsPeerIsRefused) {
     ASSERT_TRUE(replied);
     EXPECT_EQ(replies["tls"], (Reply{0, ""}));
     EXPECT_FALSE(served);
+}
+
+// A request made over https never follows a redirect to plain http; one made over http may
+// go on to https.
+TEST_F(HttpToolsTest, HttpsRequestsFollowHttpsRedirectsOnly) {
+    testtls::SelfSigned ca;
+    httplib::SSLServer tls(ca.cert(), ca.key());
+    ASSERT_TRUE(tls.is_valid());
+    std::thread tlsThread;
+    std::string plain = url("/plain");
+    tls.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secure", "text/plain");
+    });
+    tls.Get("/to-http",
+            [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
+    tls.Get("/to-https",
+            [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+    const std::string tlsBase = "://127.0.0.1:" + std::to_string(startServer(tls, tlsThread));
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        tlsOk = "https" + tlsBase + "/ok";
+    }
+    HttpTools::Settings s = http->settings();
+    s.totalTimeoutMs = 10'000;
+    s.caFile = ca.pemFile();
+    http->setSettings(s);
+    const std::pair<std::string, Reply> cases[] = {
+        {"https" + tlsBase + "/ok", {200, "secure"}},
+        {"https" + tlsBase + "/to-https", {200, "secure"}},
+        {"https" + tlsBase + "/to-http", {0, ""}},
+        {"HTTPS" + tlsBase + "/to-http", {0, ""}},
+        {url("/to-tls"), {200, "secure"}},
+    };
+    for (const auto& [u, want] : cases) http->send(u, kTypeGet, u);
+    bool replied = pumpUntil([&] { return replies.size() == std::size(cases); });
+    HttpTools::destroyInstance();  // closes its kept-alive connections first
+    tls.stop();
+    tlsThread.join();
+    ASSERT_TRUE(replied);
+    for (const auto& [u, want] : cases) EXPECT_EQ(replies[u], want) << u;
+    EXPECT_EQ(plainHits, 0);
+}
+
+// Failure lines quote the tag and address of a request escaped: they stay one line each.
+TEST_F(HttpToolsTest, FailureLogEscapesTagAndAddress) {
+    yr::LogCapture logs;
+    const std::string base = "http://127.0.0.1:" + std::to_string(testnet::closedPort());
+    http->send(base + "/a\nb", kTypeGet, "t\n[http] forged");
+    ASSERT_TRUE(pumpUntil([&] { return replies.size() == 1; }));
+    for (const auto& line : logs.lines()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_TRUE(logs.contains("tag=t\\n[http] forged url=" + base + "/a\\nb failed"));
 }
 
 TEST_F(HttpToolsTest, FailureLogShowsTheUrlWithoutItsQuery) {

@@ -1,9 +1,8 @@
-#include "platform/native/YRDownload.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -12,6 +11,8 @@
 #include "VdxTestSupport.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/native/YRDownload.h"
+#include "tests/platform/native/TestTls.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct Event {
 
 // A loopback server with fixed files, redirects and one held response.
 class Server {
-public:
+  public:
     Server() {
         files_["/a.vdx"] = std::string(300000, 'a');
         files_["/b.vdx"] = std::string(120000, 'b');
@@ -48,6 +49,10 @@ public:
         });
         srv_.Get("/to-a", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/a.vdx");
+        });
+        srv_.Get("/plain.vdx", [this](const httplib::Request&, httplib::Response& res) {
+            ++plainHits;
+            res.set_content("plain", "application/octet-stream");
         });
         srv_.Get("/held.vdx", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(1 << 20, "application/octet-stream",
@@ -77,8 +82,9 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     const std::string& file(const std::string& path) { return files_[path]; }
+    std::atomic<int> plainHits{0};
 
-private:
+  private:
     httplib::Server srv_;
     std::map<std::string, std::string> files_;
     int port_ = 0;
@@ -89,7 +95,7 @@ private:
 };
 
 class DownloadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { yr::MainThreadQueue::instance().drain(); }
     void TearDown() override { yr::MainThreadQueue::instance().drain(); }
 
@@ -127,9 +133,11 @@ protected:
 TEST_F(DownloadTest, EventsComeInOrderAndFilesLandUnderTheGivenNames) {
     std::vector<Event> ev;
     auto d = make(ev);
-    ASSERT_TRUE(d->addPackageUrl(server.url("/a.vdx"), md5Hex(server.file("/a.vdx")), "base_1_pvr.vdx"));
+    ASSERT_TRUE(
+        d->addPackageUrl(server.url("/a.vdx"), md5Hex(server.file("/a.vdx")), "base_1_pvr.vdx"));
     ASSERT_TRUE(d->addPackageUrl(server.url("/to-a"), md5Hex(server.file("/a.vdx")), "again.vdx"));
-    ASSERT_TRUE(d->addPackageUrl(server.url("/b.vdx?sig=abc"), md5Hex(server.file("/b.vdx")), "p.vdx"));
+    ASSERT_TRUE(
+        d->addPackageUrl(server.url("/b.vdx?sig=abc"), md5Hex(server.file("/b.vdx")), "p.vdx"));
     d->startDownload();
     finish(*d);
     using namespace yr;
@@ -162,7 +170,8 @@ TEST_F(DownloadTest, FailuresGiveOneErrorAndLeaveNoFileUnderTheName) {
     writeFileBytes(f.path("plainfile"), "x");
     const Case cases[] = {
         {"md5 mismatch", server.url("/a.vdx"), md5Hex("other"), f.dir.string(), yr::kMd5Mismatch},
-        {"unwritable folder", server.url("/a.vdx"), goodMd5, f.path("plainfile") + "/sub", yr::kCreateFile},
+        {"unwritable folder", server.url("/a.vdx"), goodMd5, f.path("plainfile") + "/sub",
+         yr::kCreateFile},
         {"missing folder", server.url("/a.vdx"), goodMd5, f.path("no/such/dir"), yr::kCreateFile},
         {"status 404", server.url("/none.vdx"), goodMd5, f.dir.string(), yr::kHttpStatus},
         {"redirect to file://", server.url("/to-file"), goodMd5, f.dir.string(), yr::kRefused},
@@ -187,6 +196,62 @@ TEST_F(DownloadTest, FailuresGiveOneErrorAndLeaveNoFileUnderTheName) {
     }
 }
 
+// An https download is never redirected to plain http (neither its size request nor the file).
+TEST_F(DownloadTest, HttpsDownloadsFollowHttpsRedirectsOnly) {
+    testtls::SelfSigned ca;
+    httplib::SSLServer tls(ca.cert(), ca.key());
+    ASSERT_TRUE(tls.is_valid());
+    const std::string body = "secure";
+    const std::string plain = server.url("/plain.vdx");
+    tls.Get("/s.vdx", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "application/octet-stream");
+    });
+    tls.Get("/to-https",
+            [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/s.vdx"); });
+    tls.Get("/to-http",
+            [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
+    int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread tlsThread([&] { tls.listen_after_bind(); });
+    while (!tls.is_running()) std::this_thread::yield();
+    const std::string base = "https://127.0.0.1:" + std::to_string(port);
+    const struct {
+        std::string path;
+        std::vector<int> codes;
+    } cases[] = {
+        {"/to-https", {yr::kOnAllFilesSize, yr::kOnFilesize, yr::kOnSuccess, yr::kOnComplete}},
+        {"/to-http", {yr::kOnAllFilesSize, yr::kOnFilesize, yr::kOnError}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Event> ev;
+        auto d = make(ev);
+        d->setCaFile(ca.pemFile());
+        ASSERT_TRUE(d->addPackageUrl(base + c.path, md5Hex(body), "s.vdx"));
+        d->startDownload();
+        finish(*d);
+        EXPECT_EQ(codes(ev), c.codes) << c.path;
+        if (c.codes.back() == yr::kOnError) {
+            EXPECT_EQ(ev.back().whole, yr::kRefused) << c.path;
+        }
+    }
+    tls.stop();
+    tlsThread.join();
+    EXPECT_EQ(readFileBytes(f.path("s.vdx")), body);
+    EXPECT_EQ(server.plainHits, 0);
+}
+
+// Server-supplied names and addresses reach the log escaped, one line each.
+TEST_F(DownloadTest, RefusedServerTextsAreLoggedEscaped) {
+    yr::LogCapture logs;
+    auto d = YRDownload::create();
+    EXPECT_FALSE(d->addPackageUrl("http://127.0.0.1/x.vdx", "00", "a/b\n[download] forged"));
+    EXPECT_FALSE(d->addPackageUrl("ftp://h/\r\x1b[2J", "00", "x.vdx"));
+    for (const auto& line : logs.lines()) {
+        EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(logs.contains("not a plain file name: a/b\\n[download] forged"));
+    EXPECT_TRUE(logs.contains("not an http or https URL: ftp://h/\\r\\x1B[2J"));
+}
+
 TEST_F(DownloadTest, RefusesUrlsAndNamesThatAreNotPlain) {
     struct Case {
         std::string url, name;
@@ -202,7 +267,8 @@ TEST_F(DownloadTest, RefusesUrlsAndNamesThatAreNotPlain) {
                           {"http://127.0.0.1/x.vdx", ""},
                           {"http://127.0.0.1/x.vdx", ".."}};
     auto d = YRDownload::create();
-    for (const auto& c : cases) EXPECT_FALSE(d->addPackageUrl(c.url, "00", c.name)) << c.url << " " << c.name;
+    for (const auto& c : cases)
+        EXPECT_FALSE(d->addPackageUrl(c.url, "00", c.name)) << c.url << " " << c.name;
     EXPECT_TRUE(d->addPackageUrl("HTTPS://example.invalid/x.vdx", "00", "x.vdx"));
     EXPECT_EQ(YRDownload::urlForLog("http://h/p?user=a&pw=b"), "http://h/p");
 }

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
 
 #include "platform/engine/Log.h"
+#include "src/HttpToolsSend.h"
 #include "src/actionEvent/HttpHandler.h"
+#include "src/object/manager/NotifyManager.h"
+#include "tests/platform/native/LoopbackServer.h"
+#include "tests/src/login/LoginFixture.h"
 
 namespace {
 
@@ -19,15 +26,16 @@ struct Fixture {
     std::vector<std::string> got;  // "route:status:tag:body"
     void routeAll(const std::vector<std::string>& tags) {
         for (const auto& t : tags)
-            HttpHandler::setRoute(t, [this, t](int status, const std::string& tag, const std::string& body) {
-                got.push_back(t + ":" + std::to_string(status) + ":" + tag + ":" + body);
-            });
+            HttpHandler::setRoute(
+                t, [this, t](int status, const std::string& tag, const std::string& body) {
+                    got.push_back(t + ":" + std::to_string(status) + ":" + tag + ":" + body);
+                });
     }
 };
 
-const std::vector<std::string> kRoutedTags = {
-    "ServerList", "BridgeAuth", "ResUpdateTag", "ResUpdateSilent", "ExtendVersion",
-    "notify",     "notifyContent", "ExchangeCode", "getOrder"};
+const std::vector<std::string> kRoutedTags = {"ServerList",      "BridgeAuth",    "ResUpdateTag",
+                                              "ResUpdateSilent", "ExtendVersion", "notify",
+                                              "notifyContent",   "ExchangeCode",  "getOrder"};
 
 TEST(HttpHandler, RegistersItsCallbackOnceAndRemovesItOnDestruction) {
     Callback cb;
@@ -90,6 +98,70 @@ TEST(HttpHandler, KnownTagWithoutItsOwnerIsLoggedAndDropped) {
     HttpHandler::setRoute("ExchangeCode", nullptr);  // the main game's manager went away
     f.installed(200, "ExchangeCode", "{}");
     EXPECT_TRUE(f.got.empty());
+}
+
+// The production wiring: the dispatcher registers its callback with the HTTP tool, the owners
+// register their own routes, and real replies of a local server reach the owners' handlers.
+class HttpHandlerWiring : public LoginFixture {
+  protected:
+    void SetUp() override {
+        LoginFixture::SetUp();
+        srv.Get("/servers", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kGoodList, "application/json");
+        });
+        srv.Post("/bridge", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("", "application/json");
+        });
+        srv.Post("/notices", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"([{"id":4,"beginTime":0,"endTime":4102444800000,"noticeType":"2"}])",
+                            "application/json");
+        });
+        port = srv.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { srv.listen_after_bind(); });
+        while (!srv.is_running()) std::this_thread::yield();
+        notices = std::make_unique<NotifyManager>();
+        handler = std::make_unique<HttpHandler>();
+    }
+    void TearDown() override {
+        handler.reset();
+        notices.reset();
+        HttpTools::destroyInstance();  // closes its kept-alive connections first
+        srv.stop();
+        thread.join();
+        yr::MainThreadQueue::instance().drain();
+        LoginFixture::TearDown();
+    }
+    std::string url(const char* path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    httplib::Server srv;
+    std::thread thread;
+    int port = 0;
+    std::unique_ptr<NotifyManager> notices;
+    std::unique_ptr<HttpHandler> handler;
+};
+
+TEST_F(HttpHandlerWiring, RepliesReachTheHandlersTheirOwnersRegistered) {
+    const struct {
+        const char* path;
+        int method;
+        std::string tag;
+        std::function<bool()> handled;
+    } cases[] = {
+        {"/servers", kTypeGet, eHttpReqTag::ServerListTag,
+         [&] {
+             return servers->getServerList().size() == 1 && saw("event EventGetServerListState 0");
+         }},
+        {"/bridge", kTypePost, eHttpReqTag::BridgeAuthTag,
+         [&] { return saw("tip 服务器验证下发数据为空"); }},
+        {"/notices", kTypePost, notices->listTag(), [&] { return notices->getTotalNumber() == 1; }},
+    };
+    for (const auto& c : cases) {
+        HttpToolsSend(yr::Value(url(c.path)), c.method, c.tag);
+        EXPECT_TRUE(testnet::pumpUntil(c.handled)) << c.tag;
+    }
+    EXPECT_EQ(notices->getSequenceNotifyList().at(0)->getId(), yr::Value(4));
 }
 
 }  // namespace

@@ -33,7 +33,10 @@ TEST_F(ConfigMgrTest, ResLoadsTheAtlasOfListedFramesAndLogsOthers) {
     EXPECT_EQ(loaded, (std::vector<std::string>(2, "Animation/Quality/anjinse.plist")));
     EXPECT_FALSE(log.contains("can't find"));
     EXPECT_EQ(RES("login_loading.png"), "login_loading.png");
-    EXPECT_EQ(log.lines().back(), "can't find image plist : login_loading.png ");
+    EXPECT_EQ(loaded.back(), "loginUi/ui_login/ui_login_server.plist");
+    EXPECT_FALSE(log.contains("can't find"));
+    EXPECT_EQ(RES("no_such_frame.png"), "no_such_frame.png");
+    EXPECT_EQ(log.lines().back(), "can't find image plist : no_such_frame.png ");
     EXPECT_EQ(errorOf([] { RES(3); }), "error. RES(res): res must be string");
 }
 

@@ -491,6 +491,7 @@ TEST(ProtocolDoc, TimingIsTheConnectionServices) {
         EXPECT_EQ(codes, (std::vector<int>{ConnectState::Connected, ConnectState::Disconnect}));
     }
     EXPECT_EQ(seconds.at("reconnect window"), LoginManager::MaxReconnectTime);
+    EXPECT_EQ(seconds.at("login reply wait"), LoginManager::kConnectSpinnerSeconds);
     yr::Director::getInstance().reset();
     yr::Director::getInstance().setClock(nullptr);
 }

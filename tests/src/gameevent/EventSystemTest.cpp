@@ -12,7 +12,7 @@
 namespace {
 
 class EventSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { GlobalEventSystem = std::make_unique<EventSystem>(); }
     void TearDown() override { GlobalEventSystem.reset(); }
     EventSystem& es() { return *GlobalEventSystem; }
@@ -50,6 +50,20 @@ TEST_F(EventSystemTest, HandlesCountUpAndUnbindNeedsTheGenuineHandle) {
     EXPECT_EQ(calls, 1);
 }
 
+// "" is a name, not a missing one: what binds to it unbinds from it.
+TEST_F(EventSystemTest, TheEmptyNameBindsAndUnbinds) {
+    yr::LogCapture log;
+    int calls = 0;
+    auto h = es().Bind("", [&](const yr::ValueList&) { ++calls; });
+    ASSERT_TRUE(h);
+    es().Fire("");
+    es().UnBind(h);
+    es().Fire("");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(es().boundCount(""), 0u);
+    EXPECT_FALSE(log.contains("Try to unbind a nil event_name"));
+}
+
 TEST_F(EventSystemTest, MissingNamesAndHandles) {
     yr::LogCapture log;
     int calls = 0;
@@ -76,7 +90,7 @@ TEST_F(EventSystemTest, FireDuringFire) {
         calls.push_back("first");
         es().UnBind(second);  // not yet called: skipped in this firing
         es().Bind("E", [&](const yr::ValueList&) { calls.push_back("late"); });
-        es().Fire("Inner");   // completes inside this call
+        es().Fire("Inner");  // completes inside this call
     });
     second = es().Bind("E", [&](const yr::ValueList&) { calls.push_back("second"); });
     es().Bind("Inner", [&](const yr::ValueList&) { calls.push_back("inner"); });

@@ -1,8 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,14 +21,21 @@
 #include "src/object/manager/ServerMgr.h"
 #include "src/scene/SceneManager.h"
 
-// A main game that answers each glue operation from a table and records every call.
+// A main game that answers each glue operation from a table and records every call. Texts set
+// in words answer "word" by their id.
 struct FakeGame : MainGameCalls {
     std::map<std::string, yr::ValueList> answers;
+    std::map<int64_t, std::string> words;
     std::vector<std::string> calls;
     std::optional<yr::ValueList> call(const std::string& op, const yr::ValueList& args) override {
         std::string line = op;
         for (const auto& a : args) line += " " + a.toString();
         calls.push_back(line);
+        if (op == MainGameOp::word && !words.empty() && !args.empty() && args[0].isNumber()) {
+            auto w = words.find(args[0].asInt());
+            if (w == words.end()) return std::nullopt;
+            return yr::ValueList{yr::Value(w->second)};
+        }
         auto it = answers.find(op);
         if (it == answers.end()) return std::nullopt;
         return it->second;
@@ -121,7 +130,7 @@ protected:
         };
         s.exitApp = [this](int st) { record("exit " + std::to_string(st)); };
         s.nowSeconds = [this] { return now; };
-        s.testServerAddress = [] { return std::nullopt; };
+        s.testServerAddress = [this] { return testServer; };
         adjustServices(s);
         ConnectionService::Native native{
             [] {},
@@ -129,7 +138,7 @@ protected:
                 record("tcp " + ip + ":" + std::to_string(port));
                 tcpResults.push_back(std::move(fn));
             },
-            [] {}, [this] { return clock.nowMillis(); }};
+            [this] { ++tcpCloses; }, [this] { return lastPacketMs.value_or(clock.nowMillis()); }};
         lm = std::make_unique<LoginManager>(s, servers.get(), native, [this](const BinaryWriter&) {
             record("send");
             return true;
@@ -171,6 +180,9 @@ protected:
     int network = 1;
     int64_t now = 1000;
     bool needExtend = false;
+    std::optional<std::string> testServer;  // the test marker's first line
+    std::optional<int64_t> lastPacketMs;    // none: a packet has just come
+    int tcpCloses = 0;                      // native disconnects
 };
 
 inline const char* kGoodList =

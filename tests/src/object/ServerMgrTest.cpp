@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "platform/engine/Log.h"
@@ -20,14 +21,14 @@ struct Fixture {
     std::vector<std::string> calls;
     ServerMgr mgr{ServerMgr::Services{
         [this](const std::string& k) { return store.count(k) ? store[k] : std::string(); },
-        [this](const std::string& k, const std::string& v) { store[k] = v; },
-        [this] { ++flushes; },
+        [this](const std::string& k, const std::string& v) { store[k] = v; }, [this] { ++flushes; },
         [this] { return whitelist; },
         [this](int step) { calls.push_back("step " + std::to_string(step)); },
         [this](const std::string& id) { calls.push_back("notices " + id); },
         [this](bool on) { calls.push_back(on ? "maintain on" : "maintain off"); },
         [this](const yr::Value& ip, const yr::Value& port, const yr::Value& id) {
-            calls.push_back("connect " + ip.toString() + ":" + port.toString() + " " + id.toString());
+            calls.push_back("connect " + ip.toString() + ":" + port.toString() + " " +
+                            id.toString());
         }}};
 };
 
@@ -82,9 +83,9 @@ TEST(ServerMgr, OnlyNumericStatesCount) {
 TEST(ServerMgr, SortsByOrdersStableWithNonNumericLast) {
     Fixture f;
     yr::LogCapture log;
-    ASSERT_TRUE(f.mgr.parseData(reply(
-        R"({"id":"a","orders":5},{"id":"b","orders":9},{"id":"x"},{"id":"c","orders":7},)"
-        R"({"id":"y","orders":"8"},{"id":"d","orders":7})")));
+    ASSERT_TRUE(f.mgr.parseData(
+        reply(R"({"id":"a","orders":5},{"id":"b","orders":9},{"id":"x"},{"id":"c","orders":7},)"
+              R"({"id":"y","orders":"8"},{"id":"d","orders":7})")));
     std::string ids, shows;
     for (const auto& s : f.mgr.getServerList()) {
         ids += s->idText();
@@ -99,7 +100,8 @@ TEST(ServerMgr, SortsByOrdersStableWithNonNumericLast) {
 
 TEST(ServerMgr, OrdersFiveNineSevenListAsNineSevenFive) {
     Fixture f;
-    ASSERT_TRUE(f.mgr.parseData(reply(R"({"id":1,"orders":5},{"id":2,"orders":9},{"id":3,"orders":7})")));
+    ASSERT_TRUE(
+        f.mgr.parseData(reply(R"({"id":1,"orders":5},{"id":2,"orders":9},{"id":3,"orders":7})")));
     const auto& l = f.mgr.getServerList();
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[0]->getServerOrder(), yr::Value(9));
@@ -120,7 +122,8 @@ TEST(ServerMgr, ParsingTwiceListsEachServerOnce) {
 
 TEST(ServerMgr, RefusedRepliesChangeNothing) {
     Fixture f;
-    ASSERT_TRUE(f.mgr.parseData(reply(R"({"id":1,"orders":1})", R"(,"resourceCheckUrl":"http://r/")")));
+    ASSERT_TRUE(
+        f.mgr.parseData(reply(R"({"id":1,"orders":1})", R"(,"resourceCheckUrl":"http://r/")")));
     for (const char* bad : {"", "not json", "[1,2]", R"({"serversList":5})", R"({"other":[]})",
                             R"({"serversList":[{"id":1}])"}) {
         EXPECT_FALSE(f.mgr.parseData(bad)) << bad;
@@ -133,16 +136,17 @@ TEST(ServerMgr, EmptyListsAndObjectListsParse) {
     Fixture f;
     EXPECT_TRUE(f.mgr.parseData(reply("")));
     EXPECT_TRUE(f.mgr.isEmpty());
-    ASSERT_TRUE(f.mgr.parseData(R"({"serversList":{"x":{"id":1,"orders":1},"y":{"id":2,"orders":1},"z":3}})"));
+    ASSERT_TRUE(f.mgr.parseData(
+        R"({"serversList":{"x":{"id":1,"orders":1},"y":{"id":2,"orders":1},"z":3}})"));
     ASSERT_EQ(f.mgr.getServerList().size(), 2u);  // "z" is no entry
     EXPECT_EQ(f.mgr.getServerList()[0]->idText(), "1");
 }
 
 TEST(ServerMgr, LookupsAndRecommendation) {
     Fixture f;
-    ASSERT_TRUE(f.mgr.parseData(reply(
-        R"({"id":12,"ip":"h1","port":7000,"state":1,"orders":3,"isRecommend":"1"},)"
-        R"({"id":13,"ip":"h2","port":7001,"state":3,"orders":2,"isRecommend":1,"sign":2})")));
+    ASSERT_TRUE(f.mgr.parseData(
+        reply(R"({"id":12,"ip":"h1","port":7000,"state":1,"orders":3,"isRecommend":"1"},)"
+              R"({"id":13,"ip":"h2","port":7001,"state":3,"orders":2,"isRecommend":1,"sign":2})")));
     EXPECT_EQ(f.mgr.getServerById("12")->getServerIp(), yr::Value("h1"));
     EXPECT_EQ(f.mgr.getServerById(yr::Value(12)), nullptr);  // a number matches nothing
     EXPECT_EQ(f.mgr.getServer("h2", "7001")->idText(), "13");
@@ -189,6 +193,63 @@ TEST(ServerMgr, ReplyValuesVersionsAndAddresses) {
     EXPECT_FALSE(f.mgr.getSDKVersion());
 }
 
+// A server's property table is its entry as the reply gave it: lists, objects and keys that
+// no getter reads included, and the getters read that same table.
+TEST(ServerMgr, EntriesKeepEveryValueAsGivenInTheirPropertyTable) {
+    Fixture f;
+    ASSERT_TRUE(f.mgr.parseData(reply(
+        R"({"id":1,"orders":2,"startTime":[2026,1,"1"],"extra":{"a":[1,"b"],"n":null},"on":true},)"
+        R"({"id":2,"orders":1,"startTime":{"day":"mon"},"name":null})")));
+    auto one = f.mgr.getServerById("1");
+    auto two = f.mgr.getServerById("2");
+    ASSERT_TRUE(one && two);
+    using yr::Value;
+    EXPECT_EQ(one->getStartTime(), Value(Value::List{2026, 1, "1"}));
+    EXPECT_EQ(two->getStartTime(), Value(Value::Table{{"day", "mon"}}));
+    const Value extra(Value::Table{{"a", Value(Value::List{1, "b"})}, {"n", Value()}});
+    EXPECT_EQ(one->getProperty("extra"), extra);
+    EXPECT_EQ(one->getProperty("on"), Value(true));
+    EXPECT_TRUE(one->getProperty("missing").isNil());
+    const auto& table = *one->getPT();
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : table) keys.push_back(k);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"extra", "id", "on", "orders", "showOrders", "startTime"}));
+    EXPECT_FALSE(two->getPT()->count("name"));  // null: absent, like a missing key
+    one->setProperty("state", 2);
+    EXPECT_EQ(one->getServerState(), Value(2));
+    EXPECT_EQ(f.mgr.getCanUseServer(), one);
+}
+
+// SDK versions beyond what a number can hold: no number for NaN and infinities, and a huge
+// one reads as a saturated whole number (the client update check narrows it).
+TEST(ServerMgr, SdkVersionsOutsideTheNumberRange) {
+    const struct {
+        const char* json;
+        std::optional<double> want;
+    } cases[] = {
+        {R"("nan")", std::nullopt},
+        {R"("inf")", std::nullopt},
+        {R"("-infinity")", std::nullopt},
+        {R"("1e999")", std::nullopt},
+        {"1e300", 1e300},
+        {R"(" -1e300 ")", -1e300},
+        {"9223372036854775808", 9223372036854775808.0},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        ASSERT_TRUE(f.mgr.parseData(reply("", std::string(R"(,"sdkVersion":)") + c.json)))
+            << c.json;
+        EXPECT_EQ(f.mgr.getSDKVersion(), c.want) << c.json;
+        if (c.want) {
+            EXPECT_EQ(yr::Value(*c.want).asInt(), *c.want > 0 ? std::numeric_limits<int64_t>::max()
+                                                              : std::numeric_limits<int64_t>::min())
+                << c.json;
+        }
+    }
+}
+
 TEST(ServerMgr, RecentServersNewestFirstAtMostFour) {
     Fixture f;
     for (int id : {1, 2, 3}) f.mgr.saveLastTimeServer("h" + std::to_string(id), 7000 + id, id);
@@ -231,7 +292,9 @@ TEST(ServerMgrWhitelist, MarkerFileNeedsTestMarkersEnabled) {
         bool marker, markersEnabled;
         const char* testMode;
         bool holds;
-    } cases[] = {{false, true, "", false}, {true, false, "", false}, {true, true, "", true},
+    } cases[] = {{false, true, "", false},
+                 {true, false, "", false},
+                 {true, true, "", true},
                  {false, false, "1", true}};
     for (const auto& c : cases) {
         GameConfigData d;

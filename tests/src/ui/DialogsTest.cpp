@@ -4,6 +4,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/native/YRScrollView.h"
+#include "src/config/LoginWords.h"
+#include "src/ui/MessageBox.h"
 #include "src/ui/MessageBoxWithEdit.h"
 #include "src/ui/UIFactory.h"
 #include "src/ui/utils/EditBoxDialog.h"
@@ -98,6 +100,34 @@ TEST_F(DialogsTest, QuantityTextIsAWholeNumberOrNothing) {
     EXPECT_EQ(*d->getNum(), LLONG_MIN);
 }
 
+// The world-space size of a node as drawn.
+yr::Size drawnSize(const yr::Node* n) {
+    yr::Rect b = n->getBoundingBox();
+    const yr::Node* p = n->getParent();
+    Vec2 lo = p->convertToWorldSpace(Vec2(b.getMinX(), b.getMinY()));
+    Vec2 hi = p->convertToWorldSpace(Vec2(b.getMaxX(), b.getMaxY()));
+    return yr::Size(hi.x - lo.x, hi.y - lo.y);
+}
+
+TEST_F(DialogsTest, QuantityButtonsAreScaledOnceLikeTheMessageBoxButtons) {
+    yr::VisibleRect::setScale(2);
+    EditBoxDialog* d = openQuantity(1, std::nullopt, std::nullopt);
+    yr::Rect ok = d->btnOk->getBoundingBox(), cancel = d->btnCancel->getBoundingBox();
+    EXPECT_GT(ok.getMinX(), cancel.getMaxX());  // cancel left of OK, apart
+    EXPECT_FLOAT_EQ(ok.getMidX() - cancel.getMidX(), 2 * 90 * 2.0f);
+    auto box = showMsgBox(std::string("文本"));
+    box->setBtns(std::vector<MsgButton>{{Config::LoginWords[10043], 0}});
+    yr::Size want = drawnSize(box->getBtns()[0].label.get());
+    for (const auto& label : {d->okLabel, d->cancelLabel}) {
+        EXPECT_FLOAT_EQ(drawnSize(label.get()).height, want.height);
+        EXPECT_GT(drawnSize(label.get()).width, 0);
+    }
+    EXPECT_FLOAT_EQ(drawnSize(d->okLabel.get()).width, want.width);
+    // Centred on their buttons.
+    EXPECT_FLOAT_EQ(d->okLabel->getBoundingBox().getMidX(), ok.getMidX());
+    EXPECT_FLOAT_EQ(d->cancelLabel->getBoundingBox().getMidY(), cancel.getMidY());
+}
+
 TEST_F(DialogsTest, PopupMenuCallsTheTouchedItemUnlessItIsDisabled) {
     std::vector<int> called;
     auto item = [&](const char* text, int id, bool disable) {
@@ -120,15 +150,29 @@ TEST_F(DialogsTest, PopupMenuCallsTheTouchedItemUnlessItIsDisabled) {
     m = open();
     tapOn(m->labels[0].get());
     EXPECT_EQ(called, (std::vector<int>{3, 1}));
+    // A handler asked after the menu learns which touches the menu let go on.
+    std::vector<Vec2> wentOn;
+    touches().addScriptHandler(
+        nullptr,
+        [&](const std::string& e, float x, float y) {
+            if (e == "began") wentOn.push_back(Vec2(x, y));
+            return false;
+        },
+        false, 10, false);
+    m = open();
+    tapOn(m->labels[0].get());  // inside: claimed
+    EXPECT_TRUE(wentOn.empty());
     m = open();
     touches().tap(Vec2(5, 5));  // outside: closes, the touch goes on
     EXPECT_EQ(m->getRootNode()->getParent(), nullptr);
+    EXPECT_EQ(wentOn, std::vector<Vec2>{Vec2(5, 5)});
+    EXPECT_EQ(called, (std::vector<int>{3, 1, 1}));
     // An empty menu closes without a callback.
     ui->showPopupMenu(yr::Size(160, 100), {});
     m = ui->getPopupMenu();
     tapOn(m->getRootNode().get());
     EXPECT_EQ(m->getRootNode()->getParent(), nullptr);
-    EXPECT_EQ(called.size(), 2u);
+    EXPECT_EQ(called.size(), 3u);
 }
 
 TEST_F(DialogsTest, ScrollIndicatorArrowsAndTheirErrors) {
@@ -137,9 +181,32 @@ TEST_F(DialogsTest, ScrollIndicatorArrowsAndTheirErrors) {
     LoginScrollIndicator::setIndicatorVisible(nullptr, true);
     EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_TRUE(log.contains("targetScrollView error"));
-    auto v = yr::YRScrollView::create({100, 100});
-    v->setDirection(yr::kYRScrollViewDirectionVertical);
-    LoginScrollIndicator::createIndicator(v.get());
+    // The head arrow is turned by the direction, the tail is not; each shows only while the
+    // indicator is on and more content lies beyond its end.
+    for (auto [direction, headTurn] : {std::pair{yr::kYRScrollViewDirectionVertical, 180.0f},
+                                       std::pair{yr::kYRScrollViewDirectionHorizontal, -90.0f}}) {
+        SCOPED_TRACE(direction);
+        auto v = yr::YRScrollView::create({100, 100});
+        v->setDirection(direction);
+        v->setContentSize({300, 300});
+        // At the top of a vertical list and at the left of a horizontal one.
+        v->setContentOffset(
+            direction == yr::kYRScrollViewDirectionVertical ? Vec2(0, -200) : Vec2(0, 0), false);
+        LoginScrollIndicator::createIndicator(v.get());
+        std::vector<yr::Node*> arrows;
+        for (auto& c : v->getChildren())
+            if (dynamic_cast<yr::Sprite*>(c.get())) arrows.push_back(c.get());
+        ASSERT_EQ(arrows.size(), 2u);
+        EXPECT_FLOAT_EQ(arrows[0]->getRotation(), headTurn);
+        EXPECT_FLOAT_EQ(arrows[1]->getRotation(), 0);
+        EXPECT_FALSE(arrows[0]->isVisible());
+        EXPECT_FALSE(arrows[1]->isVisible());
+        LoginScrollIndicator::setIndicatorVisible(v.get(), true);
+        EXPECT_FALSE(arrows[0]->isVisible());  // nothing before the start
+        EXPECT_TRUE(arrows[1]->isVisible());
+        LoginScrollIndicator::setIndicatorVisible(v.get(), false);
+        EXPECT_FALSE(arrows[1]->isVisible());
+    }
     EXPECT_FALSE(log.contains("indicatorName error"));
 }
 

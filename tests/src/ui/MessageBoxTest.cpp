@@ -140,8 +140,24 @@ TEST_F(MessageBoxTest, SizesAreScaledOnce) {
 }
 
 TEST_F(MessageBoxTest, ShortTextsSitInTheMinimumAreaLongTextsScrollFromTheTop) {
+    // A one-line text is centred in the 120 high area; the box is that area, the button row
+    // and three margins high, and nothing scrolls.
     auto shortBox = showMsgBox(std::string("短文本"));
-    EXPECT_FLOAT_EQ(shortBox->getLabelNode()->getContentSize().height, 120);
+    yr::Node* holder0 = shortBox->getLabelNode().get();
+    EXPECT_FLOAT_EQ(holder0->getContentSize().height, 120);
+    ASSERT_EQ(holder0->getChildrenCount(), 1u);
+    yr::Rect text = holder0->getChildren()[0]->getBoundingBox();
+    EXPECT_LT(text.size.height, 60);
+    EXPECT_FLOAT_EQ(text.getMidX(), holder0->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(text.getMidY(), 60);
+    float button = shortBox->getBtns()[0].obj->getBoundingBox().size.height;
+    ASSERT_GT(button, 0);
+    EXPECT_FLOAT_EQ(shortBox->getRootNode()->getContentSize().height, 120 + button + 3 * 30);
+    EXPECT_FLOAT_EQ(shortBox->getScrollView()->getViewSize().height, 120);
+    EXPECT_FLOAT_EQ(shortBox->getScrollView()->getContentOffset().y, 0);
+    // Without buttons the box loses the row.
+    shortBox->setBtns(std::vector<MsgButton>{});
+    EXPECT_FLOAT_EQ(shortBox->getRootNode()->getContentSize().height, 120 + 3 * 30);
     std::string longText;
     for (int i = 0; i < 40; ++i) longText += "这是一段很长的说明文字，";
     auto longBox = showMsgBox(longText);
@@ -152,10 +168,12 @@ TEST_F(MessageBoxTest, ShortTextsSitInTheMinimumAreaLongTextsScrollFromTheTop) {
     EXPECT_FLOAT_EQ(sv->getViewSize().height, maxH);
     EXPECT_FLOAT_EQ(sv->getContentOffset().y, -(holder - maxH));
     // setBtns replaces the default button and sizes the box by the tallest new one.
-    float before = longBox->getRootNode()->getContentSize().height;
     longBox->setBtns(std::vector<MsgButton>{{"重试", 0}, {"退出", 1}});
     EXPECT_EQ(ids(*longBox), (std::vector<int>{0, 1}));
-    EXPECT_FLOAT_EQ(longBox->getRootNode()->getContentSize().height, before);  // same plate height
+    float tallest = 0;
+    for (const auto& e : longBox->getBtns())
+        tallest = std::max(tallest, e.obj->getBoundingBox().size.height);
+    EXPECT_FLOAT_EQ(longBox->getRootNode()->getContentSize().height, maxH + tallest + 3 * 30);
     EXPECT_TRUE(dynamic_cast<yr::YRLabel*>(longBox->getBtns()[0].label.get()));
 }
 

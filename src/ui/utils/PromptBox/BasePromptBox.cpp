@@ -33,6 +33,7 @@ BasePromptBox::BasePromptBox() {
 }
 
 BasePromptBox::~BasePromptBox() {
+    expireAliveToken();
     stopAutoClose();
 }
 
@@ -102,8 +103,8 @@ void BasePromptBox::replaceButton(yr::ControlButton::Ptr& button, Node::Ptr& fac
     if (face) contentNode->addChild(face, 6);
     std::weak_ptr<bool> alive = aliveToken();
     button->addHandleOfControlEvent(
-        [alive, onTouch](ControlButton*, int) {
-            if (!alive.expired() && onTouch) onTouch();
+        [this, alive, onTouch](ControlButton*, int) {
+            if (!alive.expired() && onTouch) callOut(onTouch);
         },
         kControlEventTouchUpInside);
     adjustBaseViewPos();
@@ -127,14 +128,15 @@ void BasePromptBox::setCloseNodify(Handler handler, const Value& arg) {
 }
 
 void BasePromptBox::setEventListen(const std::function<void(BasePromptBox*)>& handler) {
-    if (handler) handler(this);
+    if (handler) callOut([&] { handler(this); });
 }
 
 std::optional<bool> BasePromptBox::onCloseBtnClick() {
     stopAutoClose();
     if (closeNodify) {
         auto fn = closeNodify;
-        fn(closeArg);
+        Value arg = closeArg;
+        callOut([&] { fn(arg); });
     }
     return true;
 }
@@ -203,14 +205,13 @@ Node::Ptr BasePromptBox::putIcon(ControlButton* frame, const std::optional<std::
     return node;
 }
 
-void BasePromptBox::setIconHandler(ControlButton* frame, std::function<void()> handler,
-                                   int event) const {
+void BasePromptBox::setIconHandler(ControlButton* frame, std::function<void()> handler, int event) {
     if (!frame || !handler) return;
     frame->setZoomOnTouchDown(true);
     std::weak_ptr<bool> alive = aliveToken();
     frame->addHandleOfControlEvent(
-        [alive, handler](ControlButton*, int) {
-            if (!alive.expired()) handler();
+        [this, alive, handler](ControlButton*, int) {
+            if (!alive.expired()) callOut(handler);
         },
         event);
 }

@@ -63,7 +63,7 @@ class BasePromptBox : public LoginBaseUI {
     // Replaces a titled button ("btn_1_select.png") that calls onTouch on release inside.
     void replaceButton(yr::ControlButton::Ptr& button, yr::Node::Ptr& face,
                        const std::string& title, std::function<void()> onTouch);
-    void setIconHandler(yr::ControlButton* frame, std::function<void()> handler, int event) const;
+    void setIconHandler(yr::ControlButton* frame, std::function<void()> handler, int event);
     // A word label replacing the holder's contents.
     void putWords(yr::Node* holder, const std::string& word,
                   const std::optional<std::string>& color,

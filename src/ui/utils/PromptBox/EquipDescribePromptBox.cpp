@@ -57,6 +57,6 @@ void EquipDescribePromptBox::setCompareLabel(const std::optional<std::string>& t
 void EquipDescribePromptBox::onExit() {
     if (onExitCallBack) {
         auto fn = onExitCallBack;
-        fn(this);
+        callOut([&] { fn(this); });
     }
 }

@@ -359,3 +359,22 @@ TEST_F(ResTest, PackageNameAndExtendHelpers) {
 }
 
 }  // namespace
+
+TEST_F(ResTest, ASecondInitDuringACopyStartsNoCopyAndGetsTheSameOutcome) {
+    std::vector<int> steps;
+    ResManager::setStepReporter([&](int s) { steps.push_back(s); });
+    ResManager res;
+    package("app", "base.vdx", "0.1.6.0");
+    std::vector<std::string> calls;
+    EXPECT_TRUE(res.resourceInit(
+        [&](auto o) { calls.push_back("first " + std::to_string(o ? o->error : -1)); }));
+    EXPECT_TRUE(res.resourceInit(
+        [&](auto o) { calls.push_back("second " + std::to_string(o ? o->error : -1)); }));
+    EXPECT_EQ(steps, (std::vector<int>{ResManager::kStepStartCopyRes}));
+    settleFiles();
+    yr::Director::getInstance().advance(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 0", "second 0"}));
+    EXPECT_FALSE(res.isCopying());
+    yr::Director::getInstance().advance(1.0);
+    EXPECT_EQ(calls.size(), 2u);
+}
