@@ -79,16 +79,21 @@ const std::vector<int>& loginWordIds() {
     static const std::vector<int> ids = [] {
         std::vector<int> out;
         const std::pair<int, int> runs[] = {
-            {101, 109},     {200, 200},     {300, 342},     {344, 361},
-            {1030, 1040},   {1042, 1044},   {8500, 8505},   {10043, 10043},
-            {10045, 10046}, {10128, 10130}, {10515, 10529}, {14000, 14014},
-            {15001, 15011}, {16000, 16000}, {17000, 17000}, {18000, 18005},
-            {19000, 19002}, {20001, 20002}, {20100, 20100}, {kWordServerSilent, kWordServerSilent},
+            {101, 109},     {200, 200},     {300, 342},     {344, 361},     {1030, 1040},
+            {1042, 1044},   {8500, 8505},   {10043, 10043}, {10045, 10046}, {10128, 10130},
+            {10515, 10529}, {14000, 14014}, {15001, 15011}, {16000, 16000}, {17000, 17000},
+            {18000, 18005}, {19000, 19002}, {20001, 20002}, {20100, 20100},
         };
         for (auto [from, to] : runs)
             for (int id = from; id <= to; ++id) out.push_back(id);
+        for (int id : ownWordIds()) out.push_back(id);
         return out;
     }();
+    return ids;
+}
+
+const std::vector<int>& ownWordIds() {
+    static const std::vector<int> ids = {kWordServerSilent};
     return ids;
 }
 

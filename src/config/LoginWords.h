@@ -13,6 +13,9 @@ extern TextTable LoginWords;
 // Texts of ours where the login has none of its own (ids from 90001 on, never the game's).
 inline constexpr int kWordServerSilent = 90001;  // a game server that accepts and never answers
 
+// The ids of those texts of ours, ascending.
+const std::vector<int>& ownWordIds();
+
 // Every id the text table holds once the neutral texts are loaded, ascending.
 const std::vector<int>& loginWordIds();
 

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
 
 #include "DevServerHarness.h"
 #include "platform/engine/Director.h"
@@ -65,10 +64,20 @@ protected:
         yr::CredentialStore::setInstance(nullptr);
         if (!dir.empty()) fs::remove_all(dir);
         // Every run's log: no password, no query string.
-        static const std::regex query(R"(https?://[^ ]*\?)");
+        // An address followed by its query: "http" ... "?" with no space between.
+        auto showsQuery = [](const std::string& l) {
+            for (size_t at = l.find("http"); at != std::string::npos; at = l.find("http", at + 1)) {
+                if (l.compare(at, 7, "http://") != 0 && l.compare(at, 8, "https://") != 0) continue;
+                size_t end = l.find(' ', at);
+                if (l.substr(at, end == std::string::npos ? std::string::npos : end - at)
+                        .find('?') != std::string::npos)
+                    return true;
+            }
+            return false;
+        };
         for (const auto& l : capture.lines()) {
             EXPECT_EQ(l.find(kPassword), std::string::npos) << l;
-            EXPECT_FALSE(std::regex_search(l, query)) << l;
+            EXPECT_FALSE(showsQuery(l)) << l;
         }
     }
     LoginManager* lm() { return LoginWorld::Instance->getLoginManager(); }

@@ -35,8 +35,12 @@ TEST_F(HttpToolsSendTest, LogsTheTagAndTheUrlWithoutItsQuery) {
     for (const auto& c : cases) {
         yr::LogCapture log;
         HttpToolsSend(c.url, kTypeGet, "T");
-        ASSERT_EQ(log.lines().size(), 1u) << c.url;
-        EXPECT_EQ(log.lines()[0], c.logged);
+        // The worker may log the refused connection meanwhile; only the send line counts here.
+        std::vector<std::string> sent;
+        for (const auto& l : log.lines())
+            if (l.rfind(" HttpToolsSend", 0) == 0) sent.push_back(l);
+        ASSERT_EQ(sent.size(), 1u) << c.url;
+        EXPECT_EQ(sent[0], c.logged);
     }
 }
 
