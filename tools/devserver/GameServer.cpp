@@ -220,16 +220,17 @@ void GameServer::runConnection(int fd) {
         ssize_t n = ::recv(fd, buf.data(), buf.size(), 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        auto status = splitter.feed(buf.data(), static_cast<size_t>(n),
-                                    [&](uint16_t id, const uint8_t* body, size_t size) {
-            if (!open || silent) return;
-            iBinaryReader reader(id, std::vector<uint8_t>(body, body + size));
-            Replies replies = handleMessage(state_, session, id, reader);
-            if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
-            for (auto& w : replies) open = open && sendAll(fd, w.frame());
-            ++answered;
-            if (o.dropAfter >= 0 && answered >= o.dropAfter) open = false;
-        });
+        auto status = splitter.feed(
+            buf.data(), static_cast<size_t>(n), [&](uint16_t id, const uint8_t* body, size_t size) {
+                if (!open || silent) return;
+                iBinaryReader reader(id, std::vector<uint8_t>(body, body + size));
+                Replies replies = handleMessage(state_, session, id, reader);
+                if (o.delayMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
+                for (auto& w : replies) open = open && sendAll(fd, w.frame());
+                ++answered;
+                if (o.dropAfter >= 0 && answered >= o.dropAfter) open = false;
+            });
         if (status == FrameSplitter::Status::ProtocolError) break;
     }
     std::lock_guard<std::mutex> lock(mu_);
