@@ -74,8 +74,10 @@ std::optional<YRLoginManager::SdkLogin> YRLoginManager::parseSdkLoginReply(
         yr::log("YRLoginManager: SDK login refused or unreadable reply");
         return std::nullopt;
     }
+    // A user name of another kind reads as none.
+    const auto name = reply.find("sdkUserName");
     return SdkLogin{reply["authData"].get<std::string>(),
-                    reply.value("sdkUserName", std::string())};
+                    name != reply.end() && name->is_string() ? name->get<std::string>() : std::string()};
 }
 
 void YRLoginManager::handleSdkLoginReply(int status, const std::string& body) {

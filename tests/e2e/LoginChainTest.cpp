@@ -164,6 +164,23 @@ TEST_F(LoginChainE2E, AccountLoginCreateTakenAndFreeNamesDeleteAndEnterTheSample
     EXPECT_EQ(SceneManager::getCurrentGameSceneName(), std::optional<std::string>("GameScene"));
 }
 
+// The devserver keeps a client in play connected past the 15 s packet watchdog.
+TEST_F(LoginChainE2E, AClientInPlayStaysConnectedPastThePacketWatchdog) {
+    start();
+    loginAs("gina");
+    ASSERT_TRUE(waitEvent("EVENT_CREATE_ROLE_UI"));
+    lm()->requestCharactoCreate(1, 1, yr::Value("Gina1"));
+    ASSERT_TRUE(waitEvent("EventHeroEnterGame"));
+    size_t from = events.size();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(17);
+    while (std::chrono::steady_clock::now() < until) {
+        yr::MainThreadQueue::instance().waitFor(5000);
+        yr::Director::getInstance().tickByClock();
+    }
+    EXPECT_FALSE(seen("EventReconnect", from));
+    EXPECT_EQ(lm()->getConnectionService()->getState(), ConnectState::Connected);
+}
+
 TEST_F(LoginChainE2E, ADropDuringPlayReconnectsWithinTheWindow) {
     start({"--drop-after", "3"});  // auth, role list, role creation; then the link closes
     loginAs("carol");

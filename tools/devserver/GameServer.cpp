@@ -1,6 +1,7 @@
 #include "GameServer.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -216,7 +217,17 @@ void GameServer::runConnection(int fd) {
     // A silent server reads and never answers.
     bool silent = o.silentGame && state_.faultApplies("game");
     std::vector<uint8_t> buf(64 * 1024);
+    // Once authenticated, a frame no message names every 5 s keeps the client's packet watchdog
+    // satisfied in play (id 2099, empty body).
+    static const std::vector<uint8_t> keepAlive = {0, 0, 0, 2, 0x08, 0x33};
     while (open && !stopping_) {
+        pollfd p{fd, POLLIN, 0};
+        int ready = ::poll(&p, 1, 5000);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            if (session.authed && !silent) open = sendAll(fd, keepAlive);
+            continue;
+        }
         ssize_t n = ::recv(fd, buf.data(), buf.size(), 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
