@@ -12,6 +12,9 @@ Config.Words[13640] = "小时"
 Config.Words[13642] = "秒"
 Config.Words[353] = "网络连接已断开, 请重新启动游戏"
 Config.Words[344] = "退出游戏"
+-- The role level with its rebirth: level, then rebirth count (filled by the login's formatter).
+Config.Words[26512] = "%d级 %d转"
+Config.Words[10063] = Config.Words[10063] or "级"
 
 if GameEvent then GameEvent.EVENT_MAIN_UI = "EVENT_MAIN_UI" end
 

@@ -16,6 +16,7 @@
 #include "src/ui/MessageBox.h"
 #include "src/ui/MessageBoxWithEdit.h"
 #include "src/ui/UIManager.h"
+#include "src/ui/login/CreateNewRoleView/CreateNewRoleView.h"
 #include "src/ui/login/GetServerListHUDView/GetServerListHUDView.h"
 #include "src/ui/utils/EditBoxDialog.h"
 #include "src/utils/TextFormat.h"
@@ -41,6 +42,7 @@ std::shared_ptr<GetServerListHUDView> fetchView() {
 
 const std::vector<LoginUIHandler::ViewKey>& LoginUIHandler::viewKeys() {
     static const std::vector<ViewKey> keys = {
+        {"CreateNewRoleView", creator<CreateNewRoleView>()},
         {"EditBoxDialog", creator<EditBoxDialog>()},
         {"MessageBox", creator<MessageBox>()},
         {"MessageBoxWithEdit", creator<MessageBoxWithEdit>()},
@@ -69,6 +71,14 @@ LoginUIHandler::LoginUIHandler() {
     on(GameEvent::EventSaveUserNameAndPwd, [](const yr::ValueList&) {
         if (auto* lm = loginManager())
             lm->saveUserAndPwd(lm->isSaveUserNameAndPwd().value_or(false));
+    });
+    on(GameEvent::EVENT_CREATE_ROLE_UI,
+       [this](const yr::ValueList&) { showView("CreateNewRoleView"); });
+    on(GameEvent::EventUpdateHeroName, [](const yr::ValueList&) {
+        if (!UIManager::Instance) return;
+        if (auto v = std::dynamic_pointer_cast<CreateNewRoleView>(
+                UIManager::Instance->getViewByName("CreateNewRoleView")))
+            v->setHeroName();
     });
     on(GameEvent::EventCloseInit, [this](const yr::ValueList&) { hideInitView(); });
     registerErrorCodeEvent([this](const yr::ValueList& a) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,8 +9,8 @@
 
 // Plays the login screens for the demo: with the build switch "demoAccount" set (desktop and
 // test builds), it logs that account in without a password, enters the recommended server,
-// creates a role when the account has none or logs the first role in, and logs
-// "demo: the sample game scene is reached" once the hero is in the game.
+// creates a role on the creation screen by touches when the account has none or logs the first role
+// in, and logs "demo: the sample game scene is reached" once the hero is in the game.
 class DemoDriver {
 public:
     DemoDriver();
@@ -19,7 +21,12 @@ public:
     static std::string account();
 
 private:
-    void on(const char* event, EventFunc fn);
-    std::vector<std::optional<EventHandle>> handles_;
-    bool entered_ = false;
+  // Seconds between a screen's event and the demo's touches on it.
+  static constexpr float kTouchDelay = 0.3f;
+  void on(const char* event, EventFunc fn);
+  // Runs fn after kTouchDelay unless the driver is gone.
+  void later(std::function<void()> fn);
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::vector<std::optional<EventHandle>> handles_;
+  bool entered_ = false;
 };

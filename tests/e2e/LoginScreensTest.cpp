@@ -10,6 +10,7 @@
 
 #include "DevServerHarness.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/EditBox.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
@@ -18,9 +19,15 @@
 #include "platform/native/HttpTools.h"
 #include "platform/native/YRGameConfig.h"
 #include "platform/script/ScriptHost.h"
+#include "src/LoginWorld.h"
 #include "src/common/ExitService.h"
 #include "src/config/LoginWords.h"
+#include "src/gameevent/EventSystem.h"
+#include "src/gameevent/GameEvent.h"
 #include "src/main.h"
+#include "src/object/manager/LoginManager.h"
+#include "src/object/manager/ServerMgr.h"
+#include "src/scene/SceneManager.h"
 #include "tests/src/ScreenDriver.h"
 
 namespace {
@@ -126,5 +133,37 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    339}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A player on an empty account picks a head on the creation screen, keeps the drawn name, taps
+// create and goes straight into the game scene (no selection screen in between).
+TEST_F(LoginScreensE2E, AnEmptyAccountCreatesARoleOnScreenAndEntersTheGame) {
+    start({});
+    std::vector<std::string> events;
+    for (const char* e : {GameEvent::EVENT_LOGIN_UI, GameEvent::EVENT_SELECT_ROLE_UI,
+                          GameEvent::EventHeroEnterGame})
+        GlobalEventSystem->Bind(std::string(e),
+                                [&events, e](const yr::ValueList&) { events.push_back(e); });
+    auto seen = [&](const std::string& e) {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    };
+    ASSERT_TRUE(until([&] { return seen(GameEvent::EVENT_LOGIN_UI); }));
+    // The account and server screens are not under test here: the chain is started directly.
+    auto* lm = LoginWorld::Instance->getLoginManager();
+    lm->login("gina", "e2e-Secret-pw");
+    auto s = LoginWorld::Instance->getServerMgr()->getServerById(yr::Value("1"));
+    ASSERT_TRUE(s);
+    lm->connectServer(s->getServerIp(), s->getServerPort(), s->getServerId());
+    ASSERT_TRUE(until([] { return screens::named("createRoleBtn") != nullptr; }))
+        << capture.joined();
+    ASSERT_TRUE(screens::tap("roleHead4"));
+    auto* edit = dynamic_cast<yr::EditBox*>(screens::named("roleNameEdit"));
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->getText().empty());
+    ASSERT_TRUE(screens::tap("createRoleBtn"));
+    ASSERT_TRUE(until([&] { return seen(GameEvent::EventHeroEnterGame); })) << capture.joined();
+    EXPECT_FALSE(seen(GameEvent::EVENT_SELECT_ROLE_UI));
+    EXPECT_EQ(SceneManager::getCurrentGameSceneName(), std::optional<std::string>("GameScene"));
+    EXPECT_TRUE(capture.contains("sample main game: game scene ready, hero"));
+}
 
 }  // namespace
