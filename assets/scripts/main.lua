@@ -12,6 +12,9 @@ Config.Words[13640] = "小时"
 Config.Words[13642] = "秒"
 Config.Words[353] = "网络连接已断开, 请重新启动游戏"
 Config.Words[344] = "退出游戏"
+-- The reconnect box: its text and its count-down (one number, the seconds left).
+Config.Words[350] = "正在重新连接"
+Config.Words[351] = "%d秒"
 -- The role level with its rebirth: level, then rebirth count (filled by the login's formatter).
 Config.Words[26512] = "%d级 %d转"
 Config.Words[10063] = Config.Words[10063] or "级"
