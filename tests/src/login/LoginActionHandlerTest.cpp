@@ -13,19 +13,8 @@ class LoginActionHandlerTest : public LoginFixture {
 protected:
     void SetUp() override {
         LoginFixture::SetUp();
-        auto& s = services;
-        s.loginManager = [this] { return lm.get(); };
-        s.inLoginScene = [] { return SceneManager::isInLoginScene(); };
-        s.nowSeconds = [this] { return now; };
-        s.setNeedExtend = [this](bool f) { needExtend = f; };
-        s.requestStepStatistics = [this](int step) { record("step " + std::to_string(step)); };
-        s.requestCanGetReward = [] {};
-        s.submitUserData = [this](const std::string& a) { record("report " + a); };
-        s.switchScene = [this](const std::string& n) { record("switch " + n); };
-        s.sdkPath = [] { return false; };
-        s.setPlayerName = [](const std::string&) {};
-        s.loadTexture = [](const std::string&) {};
-        handler = std::make_unique<LoginActionHandler>(s, false);
+        services = handlerServices();
+        handler = std::make_unique<LoginActionHandler>(services, false);
         SceneManager::resetCurrentName();
     }
     // A role login message; its property block holds the given entries.
@@ -78,7 +67,6 @@ protected:
     }
     LoginActionHandler::Services services;
     std::unique_ptr<LoginActionHandler> handler;
-    bool needExtend = false;
 };
 
 TEST_F(LoginActionHandlerTest, ResultsAreRecordedAsSixtyFourBitCodes) {
