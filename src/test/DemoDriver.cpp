@@ -1,74 +1,115 @@
 #include "src/test/DemoDriver.h"
 
+#include "platform/engine/ControlButton.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/EditBox.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TouchDispatcher.h"
 #include "platform/native/YRGameConfig.h"
+#include "platform/render/Renderer.h"
 #include "src/LoginWorld.h"
 #include "src/gameevent/GameEvent.h"
 #include "src/object/manager/LoginManager.h"
-#include "src/object/manager/ServerMgr.h"
 #include "src/utils/RandomSource.h"
 
 namespace {
-LoginManager* lm() { return LoginWorld::Instance ? LoginWorld::Instance->getLoginManager() : nullptr; }
-ServerMgr* servers() { return LoginWorld::Instance ? LoginWorld::Instance->getServerMgr() : nullptr; }
+LoginManager* lm() {
+    return LoginWorld::Instance ? LoginWorld::Instance->getLoginManager() : nullptr;
+}
 
-bool shownChain(const yr::Node* n) {
+bool shown(const yr::Node* n) {
     for (; n; n = n->getParent())
         if (!n->isVisible()) return false;
     return true;
 }
 
-yr::Node* findShown(yr::Node* n, const std::string& name) {
-    if (!n) return nullptr;
-    if (n->getName() == name && shownChain(n)) return n;
-    for (const auto& c : n->getChildren())
-        if (yr::Node* hit = findShown(c.get(), name)) return hit;
+// The first shown node of that name in the running scene.
+yr::Node* find(yr::Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->getName() == name && shown(root)) return root;
+    for (const auto& c : root->getChildren())
+        if (yr::Node* hit = find(c.get(), name)) return hit;
     return nullptr;
 }
 
-// A tap through the touch dispatcher on the centre of the shown node of that name.
-void tapNamed(const std::string& name) {
-    auto& d = yr::Director::getInstance();
-    yr::Node* n = findShown(d.getRunningScene().get(), name);
-    if (!n) return yr::log("demo: no shown node " + name);
+yr::Node* named(const std::string& name) {
+    return find(yr::Director::getInstance().getRunningScene().get(), name);
+}
+
+// A finger on the node's centre, through the touch dispatcher like a player's.
+void tap(const std::string& name) {
+    yr::Node* n = named(name);
+    if (!n) return yr::log("demo: nothing named " + name + " to press");
     yr::Size s = n->getContentSize();
-    d.touchDispatcher().tap(n->convertToWorldSpace(yr::Vec2(s.width / 2, s.height / 2)));
+    yr::Director::getInstance().touchDispatcher().tap(
+        n->convertToWorldSpace({s.width / 2, s.height / 2}));
 }
 }  // namespace
 
-std::string DemoDriver::account() { return YRGameConfig::getInstance()->getStringConfig("demoAccount"); }
+void DemoDriver::later(const std::string& screen, float delay, std::function<void()> act) {
+    std::weak_ptr<bool> alive = alive_;
+    yr::Director::getInstance().scheduler().scheduleOnce(
+        [alive, screen, act = std::move(act)]() mutable {
+            if (alive.expired()) return;
+            std::string dir = YRGameConfig::getInstance()->getStringConfig("demoScreens");
+            if (auto* r = yr::Director::getInstance().renderer(); r && !dir.empty()) {
+                r->requestScreenshot(dir + "/" + screen + ".png");
+                yr::Director::getInstance().drawFrame();  // written now, before the finger comes
+            }
+            yr::log("demo: on " + screen);
+            // The shot is taken at the end of this frame; the finger comes a little later.
+            yr::Director::getInstance().scheduler().scheduleOnce(
+                [alive, act = std::move(act)] {
+                    if (!alive.expired()) act();
+                },
+                0.2f);
+        },
+        delay);
+}
+
+std::string DemoDriver::account() {
+    return YRGameConfig::getInstance()->getStringConfig("demoAccount");
+}
 
 void DemoDriver::on(const char* event, EventFunc fn) {
-    if (GlobalEventSystem) handles_.push_back(GlobalEventSystem->Bind(std::string(event), std::move(fn)));
+    if (GlobalEventSystem)
+        handles_.push_back(GlobalEventSystem->Bind(std::string(event), std::move(fn)));
 }
 
 DemoDriver::DemoDriver() {
     yr::log("demo: driving the login with account " + account());
-    on(GameEvent::EVENT_LOGIN_UI, [](const yr::ValueList&) {
-        if (!lm()) return;
-        lm()->login(account(), "");
-        lm()->setSaveUserNameAndPwd(false);
-    });
-    on(GameEvent::EVENT_SELECTSIGNSERVER_UI, [](const yr::ValueList&) {
-        auto* s = servers();
-        auto server = s ? s->getRecommendLoginServer() : nullptr;
-        if (!server && s) server = s->getCanUseServer();
-        if (!server) return yr::log("demo: no server to enter");
-        yr::log("demo: entering server " + server->getServerId().toString());
-        s->handleServerLogin(server);
-    });
-    // Role creation by touches on the screen: a random head, the drawn name, the create button.
-    // A name the server finds taken is redrawn by the screen; the demo presses create again.
-    on(GameEvent::EVENT_CREATE_ROLE_UI, [this](const yr::ValueList&) {
-        later([] {
-            tapNamed("roleHead" + std::to_string(RandomSource::draw(1, 6)));
-            tapNamed("createRoleBtn");
+    // The account screen: the account typed, a throwaway password (the account path sends
+    // none), the remember box cleared, then the login button.
+    on(GameEvent::EVENT_LOGIN_UI, [this](const yr::ValueList&) {
+        later("LoginView", 0.3f, [] {
+            auto* name = dynamic_cast<yr::EditBox*>(named("loginAccountBox"));
+            auto* password = dynamic_cast<yr::EditBox*>(named("loginPasswordBox"));
+            if (!name || !password) return yr::log("demo: the account screen has no fields");
+            name->setText(account());
+            password->setText("demo-only");
+            auto* remember = dynamic_cast<yr::ControlButton*>(named("loginRememberBox"));
+            if (remember && remember->isSelected()) tap("loginRememberBox");
+            tap("loginBtn");
         });
     });
-    on(GameEvent::EventUpdateHeroName,
-       [this](const yr::ValueList&) { later([] { tapNamed("createRoleBtn"); }); });
+    // The server entry screen: enter the server it shows.
+    on(GameEvent::EVENT_SELECTSIGNSERVER_UI, [this](const yr::ValueList&) {
+        later("SignServerView", 0.3f, [] {
+            if (!named("signServerItem")) yr::log("demo: no server to enter");
+            tap("enterGameBtn");
+        });
+    });
+    // The creation screen: a random head, the drawn name, the create button. A name the server
+    // finds taken is redrawn by the screen; the demo presses create again.
+    on(GameEvent::EVENT_CREATE_ROLE_UI, [this](const yr::ValueList&) {
+        later("CreateNewRoleView", 0.3f, [] {
+            tap("roleHead" + std::to_string(RandomSource::draw(1, 6)));
+            tap("createRoleBtn");
+        });
+    });
+    on(GameEvent::EventUpdateHeroName, [this](const yr::ValueList&) {
+        later("CreateNewRoleView", 0.3f, [] { tap("createRoleBtn"); });
+    });
     on(GameEvent::EVENT_SELECT_ROLE_UI, [](const yr::ValueList&) {
         if (!lm()) return;
         auto role = lm()->getLoginHeroList().getLoginHeroObj(yr::Value(1));
@@ -81,15 +122,6 @@ DemoDriver::DemoDriver() {
         entered_ = true;
         yr::log("demo: the sample game scene is reached");
     });
-}
-
-void DemoDriver::later(std::function<void()> fn) {
-    std::weak_ptr<bool> alive = alive_;
-    yr::Director::getInstance().scheduler().scheduleOnce(
-        [alive, fn = std::move(fn)] {
-            if (alive.lock()) fn();
-        },
-        kTouchDelay);
 }
 
 DemoDriver::~DemoDriver() {

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,11 +6,13 @@
 #include "src/gameevent/EventSystem.h"
 
 // Plays the login screens for the demo: with the build switch "demoAccount" set (desktop and
-// test builds), it logs that account in without a password, enters the recommended server,
-// creates a role on the creation screen by touches when the account has none or logs the first role
-// in, and logs "demo: the sample game scene is reached" once the hero is in the game.
+// test builds), it types that account into the account screen and presses its buttons, presses
+// enter on the server entry screen, creates a role on the creation screen (a random head, the
+// drawn name) when the account has none or logs the first
+// role in, and logs "demo: the sample game scene is reached" once the hero is in the game. With
+// "demoScreens" set to a folder, each screen it plays is also written there as <key>.png.
 class DemoDriver {
-public:
+  public:
     DemoDriver();
     ~DemoDriver();
     DemoDriver(const DemoDriver&) = delete;
@@ -20,13 +20,11 @@ public:
     // The switch's value, "" when the driver is off.
     static std::string account();
 
-private:
-  // Seconds between a screen's event and the demo's touches on it.
-  static constexpr float kTouchDelay = 0.3f;
-  void on(const char* event, EventFunc fn);
-  // Runs fn after kTouchDelay unless the driver is gone.
-  void later(std::function<void()> fn);
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::vector<std::optional<EventHandle>> handles_;
-  bool entered_ = false;
+  private:
+    void on(const char* event, EventFunc fn);
+    // After the screen has had `delay` seconds to come up: its shot, then `act`.
+    void later(const std::string& screen, float delay, std::function<void()> act);
+    std::vector<std::optional<EventHandle>> handles_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool entered_ = false;
 };
