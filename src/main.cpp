@@ -25,6 +25,7 @@
 #include "src/object/res/ResManager.h"
 #include "src/scene/SceneManager.h"
 #include "src/ui/UIManager.h"
+#include "src/utils/RandomSource.h"
 
 namespace Entry {
 namespace {
@@ -113,6 +114,7 @@ void main() {
     if (h.tuneCollector) h.tuneCollector(100, 5000);
     unsigned seed = static_cast<unsigned>(std::time(nullptr));
     std::srand(seed);
+    RandomSource::seed(seed);
     if (h.seedRandom) h.seedRandom(seed);
     // 4, 5. The switches as the build set them.
     Flags::isSdkLogin = config->getStringConfig("isSdkLogin") != "false";

@@ -53,6 +53,8 @@ struct Frame {
     RGBA color;
     std::string text;  // word pictures and captions
     RGBA ink{255, 255, 255, 255};
+    float textSize = 0;   // 0: by the frame's height
+    bool female = false;  // figures: a dress instead of shoulders
 };
 
 constexpr RGBA kPanel{38, 44, 66, 255}, kGold{197, 164, 84, 255}, kRed{168, 48, 40, 255},
@@ -85,47 +87,20 @@ void drawText(Image& img, const std::string& text, float size, RGBA ink, int cx,
         }
 }
 
-// A standing role figure in the profession's colour: broad shoulders and trousers for a male
-// figure, long hair and a wide skirt for a female one; the empty figure is a grey outline.
+// A standing figure in the profession's colour: a round head over shoulders (male) or a dress
+// (female), on a dark plate.
 void paintFigure(Image& img, const Frame& f) {
-    bool female = f.name.find("_nv") != std::string::npos;
-    bool empty = f.name == "role_modelCreateRole.png";
-    RGBA body = f.color, skin{232, 200, 170, 255}, hair{40, 30, 28, 255};
-    int w = f.w, h = f.h, cx = w / 2;
-    auto disc = [&](int x0, int y0, int r, RGBA c) {
-        for (int y = y0 - r; y <= y0 + r; ++y)
-            for (int x = x0 - r; x <= x0 + r; ++x)
-                if ((x - x0) * (x - x0) + (y - y0) * (y - y0) <= r * r) img.blend(x, y, c);
-    };
-    // A trapezoid from (top half-width at y0) to (bottom half-width at y1).
-    auto trap = [&](int y0, int y1, int half0, int half1, RGBA c) {
-        for (int y = y0; y < y1; ++y) {
-            int half = half0 + (half1 - half0) * (y - y0) / std::max(1, y1 - y0);
-            img.fill(cx - half, y, cx + half, y + 1, c);
-        }
-    };
-    if (empty) {
-        RGBA grey{150, 156, 170, 160};
-        disc(cx, h / 6, w / 9, grey);
-        trap(h / 6 + w / 9, h * 7 / 8, w / 6, w / 4, grey);
-        img.fill(cx - 4, h / 2 - 30, cx + 4, h / 2 + 30, kLight);
-        img.fill(cx - 30, h / 2 - 4, cx + 30, h / 2 + 4, kLight);
-        return;
+    img.fill(0, 0, f.w, f.h, RGBA{30, 32, 44, 200});
+    int cx = f.w / 2, r = f.w / 7, headY = f.h / 6;
+    for (int y = headY - r; y <= headY + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x)
+            if ((x - cx) * (x - cx) + (y - headY) * (y - headY) <= r * r) img.blend(x, y, kLight);
+    int top = headY + r + 4, bottom = f.h - f.h / 5;
+    for (int y = top; y < bottom; ++y) {
+        float t = float(y - top) / float(bottom - top);
+        float half = f.female ? f.w * (0.12f + 0.30f * t) : f.w * (0.34f - 0.16f * t);
+        img.fill(cx - int(half), y, cx + int(half), y + 1, f.color);
     }
-    int headR = w / 10, headY = h / 7;
-    if (female) trap(headY - headR, headY + headR * 3, headR + 4, headR + 10, hair);
-    disc(cx, headY, headR, skin);
-    if (!female) img.fill(cx - headR, headY - headR, cx + headR, headY - headR / 2, hair);
-    int shoulderY = headY + headR + 4;
-    if (female) {
-        trap(shoulderY, h / 2, w / 7, w / 6, body);
-        trap(h / 2, h * 7 / 8, w / 6, w * 3 / 8, lighter(body));
-    } else {
-        trap(shoulderY, h / 2 + 10, w / 4, w / 6, body);
-        img.fill(cx - w / 6, h / 2 + 10, cx - 4, h * 7 / 8, darker(body));
-        img.fill(cx + 4, h / 2 + 10, cx + w / 6, h * 7 / 8, darker(body));
-    }
-    img.fill(cx - w / 5, h * 7 / 8, cx + w / 5, h * 7 / 8 + 6, darker(body));
 }
 
 Image paint(const Frame& f) {
@@ -184,11 +159,10 @@ Image paint(const Frame& f) {
             paintFigure(img, f);
             break;
     }
-    if (f.kind == Kind::Figure) {
-        drawText(img, f.text, 26, f.ink, f.w / 2, f.h - 22);
-    } else if (!f.text.empty()) {
-        float size = f.h * (f.kind == Kind::Word ? 0.7f : 0.6f);
-        drawText(img, f.text, size, f.ink, f.w / 2, f.h / 2);
+    if (!f.text.empty()) {
+        float size = f.textSize > 0 ? f.textSize : f.h * (f.kind == Kind::Word ? 0.7f : 0.6f);
+        int cy = f.kind == Kind::Figure ? f.h - int(size) : f.h / 2;
+        drawText(img, f.text, size, f.ink, f.w / 2, cy);
     }
     return img;
 }
@@ -283,26 +257,77 @@ std::vector<Frame> loginFrames() {
     };
 }
 
-// Role selection: one figure per profession and gender, told apart by colour, shape and caption.
+// Role creation: one colour per profession, heads and figures labelled with profession and
+// gender so that the six can be told apart.
+std::vector<Frame> roleCreationFrames() {
+    struct Profession {
+        const char *head, *figure, *caption;
+        RGBA color;
+    };
+    const Profession professions[] = {{"Warior", "zhanshi", "战士", kRed},
+                                      {"Magic", "fashi", "法师", kBlue},
+                                      {"Daoshi", "daoshi", "道士", kGreen}};
+    std::vector<Frame> out;
+    for (const auto& p : professions)
+        for (int female = 0; female < 2; ++female) {
+            std::string gender = female ? "女" : "男";
+            Frame head{
+                std::string("login_main_head") + (female ? "Feman" : "Man") + p.head + ".png",
+                88,
+                88,
+                Kind::Plate,
+                female ? lighter(p.color) : p.color,
+                p.caption + gender};
+            head.textSize = 24;
+            out.push_back(head);
+            Frame figure{std::string("ui_cr_") + p.figure + (female ? "_nv" : "_nan") + ".png",
+                         240,
+                         400,
+                         Kind::Figure,
+                         female ? lighter(p.color) : p.color,
+                         p.caption + std::string(" ") + gender};
+            figure.textSize = 34;
+            figure.female = female;
+            out.push_back(figure);
+        }
+    const RGBA none{0, 0, 0, 0};
+    for (const Frame& f : std::vector<Frame>{
+             {"ui_font_zsjs.png", 300, 60, Kind::Word, none, "战士介绍"},
+             {"ui_font_fsjs.png", 300, 60, Kind::Word, none, "法师介绍"},
+             {"ui_font_dsjs.png", 300, 60, Kind::Word, none, "道士介绍"},
+             {"role_fontWarior.png", 120, 40, Kind::Word, none, "战士"},
+             {"role_fontMagic.png", 120, 40, Kind::Word, none, "法师"},
+             {"role_fontDaoshi.png", 120, 40, Kind::Word, none, "道士"},
+             {"ui_font_cjjs.png", 160, 40, Kind::Word, none, "创建角色"},
+             {"ui_font_zhanshi1.png", 80, 30, Kind::Word, none, "战士"},
+             {"ui_font_fashi1.png", 80, 30, Kind::Word, none, "法师"},
+             {"ui_font_daoshi1.png", 80, 30, Kind::Word, none, "道士"},
+             {"role_detail_bg.png", 64, 64, Kind::Flat, kDark, ""},
+             {"com_scale_fenge.png", 32, 2, Kind::Line, kGold, ""},
+             {"ui_cr_btn_touxiang.png", 104, 104, Kind::Border, kGold, ""},
+             {"login_squares_roleBlackTransit.png", 32, 32, Kind::Flat, {0, 0, 0, 200}, ""},
+             {"ui_cr_bottom.png", 64, 90, Kind::Flat, darker(kPanel), ""},
+             {"ui_name_c.png", 24, 45, Kind::Arrow, kGold, ""},
+             {"ui_cr_btn_random.png", 64, 56, Kind::Plate, kBlue, "随机"},
+             {"ui_btn_cjjs.png", 180, 64, Kind::Plate, kRed, "创建角色"},
+             {"common_btn_fanhui.png", 100, 48, Kind::Plate, kBlue, "返回"},
+         })
+        out.push_back(f);
+    return out;
+}
+
+// Role selection: the empty slot, the level plate, the enter/create button and the scenery (the
+// figures and titles are the creation screen's).
 std::vector<Frame> roleSelectFrames() {
-    const RGBA warrior{178, 60, 48, 255}, mage{60, 96, 190, 255}, taoist{52, 150, 96, 255};
+    Frame empty{"role_modelCreateRole.png", 240, 400, Kind::Border, kLight, "创建角色"};
+    empty.textSize = 34;
     return {
-        {"ui_cr_zhanshi_nan.png", 200, 330, Kind::Figure, warrior, "战士 男"},
-        {"ui_cr_zhanshi_nv.png", 200, 330, Kind::Figure, warrior, "战士 女"},
-        {"ui_cr_fashi_nan.png", 200, 330, Kind::Figure, mage, "法师 男"},
-        {"ui_cr_fashi_nv.png", 200, 330, Kind::Figure, mage, "法师 女"},
-        {"ui_cr_daoshi_nan.png", 200, 330, Kind::Figure, taoist, "道士 男"},
-        {"ui_cr_daoshi_nv.png", 200, 330, Kind::Figure, taoist, "道士 女"},
-        {"role_modelCreateRole.png", 200, 330, Kind::Figure, kLight, "创建角色"},
-        {"role_fontBg.png", 110, 40, Kind::Plate, kDark, ""},
-        {"role_fontWarior.png", 84, 30, Kind::Word, {0, 0, 0, 0}, "战士", warrior},
-        {"role_fontMagic.png", 84, 30, Kind::Word, {0, 0, 0, 0}, "法师", lighter(mage)},
-        {"role_fontDaoshi.png", 84, 30, Kind::Word, {0, 0, 0, 0}, "道士", lighter(taoist)},
+        empty,
+        {"role_fontBg.png", 130, 44, Kind::Plate, kDark, ""},
         {"role_RoleBtn.png", 180, 64, Kind::Plate, kRed, ""},
         {"role_startBtn.png", 120, 36, Kind::Word, {0, 0, 0, 0}, "进入游戏"},
         {"role_createRoleBtn.png", 120, 36, Kind::Word, {0, 0, 0, 0}, "创建角色"},
         {"role_mountain1.png", 480, 120, Kind::Flat, {30, 34, 46, 255}, ""},
-        {"login_squares_roleBlackTransit.png", 64, 99, Kind::Flat, {0, 0, 0, 200}, ""},
     };
 }
 
@@ -320,23 +345,23 @@ Image ridgeBackground(int w, int h) {
     return img;
 }
 
-// A soft, half-transparent cloud.
-Image fogCloud(int w, int h) {
-    Image img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
-            float r = std::sqrt(dx * dx + dy * dy);
-            if (r < 1) img.at(x, y) = RGBA{220, 226, 236, uint8_t(90 * (1 - r))};
-        }
-    return img;
-}
-
 bool writeText(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path);
     out << text;
     return bool(out);
+}
+
+// A soft light cloud, transparent at its edge.
+Image fogPicture(int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
+            float r = std::sqrt(dx * dx + dy * dy);
+            if (r < 1) img.at(x, y) = RGBA{220, 226, 236, uint8_t(120 * (1 - r))};
+        }
+    return img;
 }
 
 // The server entry screen and the full server list.
@@ -433,6 +458,7 @@ int main(int argc, char** argv) {
     std::vector<Frame> frames = loginFrames();
     for (auto& f : serverFrames()) frames.push_back(std::move(f));
     for (auto& f : accountNoticeFrames()) frames.push_back(std::move(f));
+    for (auto& f : roleCreationFrames()) frames.push_back(std::move(f));
     for (auto& f : roleSelectFrames()) frames.push_back(std::move(f));
     for (const auto& f : frames) {
         if (!Config::UIImage.count(f.name)) {
@@ -459,7 +485,6 @@ int main(int argc, char** argv) {
     ok = savePng(cover(960, 640, "login"), out + "/loginUi/login/loading.jpg", true) && ok;
     ok = savePng(logo(420, 160, "LOGO"), out + "/loginUi/login/login_logo.png") && ok;
     ok = savePng(ridgeBackground(1280, 720), out + "/loginUi/login/selectRoleBg.jpg", true) && ok;
-    ok = savePng(fogCloud(256, 128), out + "/loginUi/login/role_fog1.png") && ok;
     ok = writeText(out + "/particleSystem/UpPoint.plist",
                    R"({"maxParticles": 60, "emissionRate": 12, "life": 4, "lifeVar": 1,)"
                    R"( "speed": 60, "speedVar": 20, "angle": 90, "angleVar": 10,)"
@@ -468,6 +493,7 @@ int main(int argc, char** argv) {
                    R"( "positionType": "relative"})"
                    "\n") &&
          ok;
+    ok = savePng(fogPicture(256, 128), out + "/loginUi/login/role_fog1.png") && ok;
     if (!ok) {
         std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());
         return 1;

@@ -26,6 +26,7 @@
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
 #include "src/main.h"
+#include "src/scene/SceneManager.h"
 #include "src/ui/UIManager.h"
 #include "tests/src/ScreenDriver.h"
 
@@ -169,6 +170,31 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    339}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A player on an empty account logs in on the screens, picks a head on the creation screen,
+// keeps the drawn name, taps create and goes straight into the game scene (no selection
+// screen in between).
+TEST_F(LoginScreensE2E, AnEmptyAccountCreatesARoleOnScreenAndEntersTheGame) {
+    start({});
+    int selections = 0, entered = 0;
+    GlobalEventSystem->Bind(std::string(GameEvent::EVENT_SELECT_ROLE_UI),
+                            [&](const yr::ValueList&) { ++selections; });
+    GlobalEventSystem->Bind(std::string(GameEvent::EventHeroEnterGame),
+                            [&](const yr::ValueList&) { ++entered; });
+    logInOnScreens("gina");
+    ASSERT_TRUE(until([] { return screens::named("createRoleBtn") != nullptr; }))
+        << capture.joined();
+    EXPECT_GT(screens::shoot("e2e-CreateNewRoleView"), 8);
+    ASSERT_TRUE(screens::tap("roleHead4"));
+    auto* edit = dynamic_cast<yr::EditBox*>(screens::named("roleNameEdit"));
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->getText().empty());
+    ASSERT_TRUE(screens::tap("createRoleBtn"));
+    ASSERT_TRUE(until([&] { return entered > 0; })) << capture.joined();
+    EXPECT_EQ(selections, 0);
+    EXPECT_EQ(SceneManager::getCurrentGameSceneName(), std::optional<std::string>("GameScene"));
+    EXPECT_TRUE(capture.contains("sample main game: game scene ready, hero"));
+}
 
 // A bridge that refuses twice (the first try and its own retry) ends on the box that sends the
 // player back to the account screen; logging in again goes on to the role step.
