@@ -101,7 +101,9 @@ TEST_F(LoginActionHandlerTest, TheFirstMatchingRuleAloneRuns) {
         // Any refused creation takes the cover and the spinner away.
         {A::C2G_Charactor_Reg, static_cast<int32_t>(0x80000099u), "hideCover", ""},
         {A::C2G_Charactor_Reg, static_cast<int32_t>(0x80000099u), "hideSpinner", ""},
-        {A::C2G_Charactor_Login, static_cast<int32_t>(0x80000099u), "", "hideCover"},
+        // A refused role login brings the selection back (its own rule, not the common one).
+        {A::C2G_Charactor_Login, static_cast<int32_t>(0x80000099u), "event EVENT_SELECT_ROLE_UI",
+         "hideSpinner"},
     };
     for (const auto& c : cases) {
         log.clear();
