@@ -6,6 +6,7 @@
 #include "src/LoginGameDef.h"
 #include "src/actionEvent/ActionEventsScript.h"
 #include "src/common/GameError.h"
+#include "src/common/ScriptApiCalls.h"
 #include "src/common/GlobalFlags.h"
 #include "src/common/XDebug.h"
 #include "src/gameevent/EventSystem.h"
@@ -121,6 +122,7 @@ void install() {
     });
     publishFlags();
     publishActionEvents();
+    ScriptApiCalls::install();
     GameScene::setMapInitializer([](YRGameScene*) {
         auto& h = yr::ScriptHost::instance();
         if (h.hasFunction("GameSceneInitMap")) h.call("GameSceneInitMap");

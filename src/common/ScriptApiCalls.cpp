@@ -1,0 +1,198 @@
+#include "src/common/ScriptApiCalls.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/script/ScriptHost.h"
+#include "src/HttpToolsSend.h"
+#include "src/LoginGameDef.h"
+#include "src/LoginWorld.h"
+#include "src/common/ScriptArgs.h"
+#include "src/object/manager/LoginManager.h"
+#include "src/object/manager/StatisticsMgr.h"
+#include "src/ui/UIManager.h"
+
+namespace ScriptApiCalls {
+namespace {
+
+using yr::ScriptCall;
+using yr::Value;
+using yr::ValueList;
+
+// Where the object tables live; the getters of LoginWorld.Instance and UIManager.Instance give
+// these tables.
+constexpr const char* kObjects = "LoginApi";
+
+// One method of an object: its name, its argument signature (ScriptArgs) and what it does with
+// the object, its arguments starting at 1 (0 is the object table).
+template <class T>
+struct Method {
+    const char* name;
+    const char* signature;
+    std::function<ValueList(T&, const ScriptCall&)> run;
+};
+
+template <class T>
+void installObject(const std::string& table, const char* owner, std::function<T*()> find,
+                   const std::vector<Method<T>>& methods) {
+    auto& host = yr::ScriptHost::instance();
+    for (const auto& m : methods) {
+        std::string label = table + ":" + m.name;
+        host.registerFunction(
+            std::string(kObjects) + "." + table + "." + m.name,
+            [m, label, owner, find](const ScriptCall& call) {
+                ScriptArgs::checkMethod(call, label, m.signature);
+                T* object = find();
+                if (!object) throw std::runtime_error(label + ": the " + owner + " is gone");
+                return m.run(*object, call);
+            });
+    }
+}
+
+std::string text(const Value& v) {
+    return v.isString() ? v.asString() : std::string();
+}
+
+void installLoginManager() {
+    installObject<LoginManager>(
+        "LoginManager", "login manager",
+        [] { return LoginWorld::Instance ? LoginWorld::Instance->getLoginManager() : nullptr; },
+        {
+            {"handleLogOut", "b?",
+             [](LoginManager& lm, const ScriptCall& c) {
+                 lm.handleLogOut(c[1].asBool(false));
+                 return ValueList{};
+             }},
+            {"isReconnect", "",
+             [](LoginManager& lm, const ScriptCall&) { return ValueList{lm.isReconnect()}; }},
+            {"getUserId", "",
+             [](LoginManager& lm, const ScriptCall&) {
+                 std::string id = lm.getUserId();
+                 return ValueList{id.empty() ? Value() : Value(id)};
+             }},
+            {"getIdentityName", "",
+             [](LoginManager& lm, const ScriptCall&) {
+                 std::string name = lm.getIdentityName();
+                 return ValueList{name.empty() ? Value() : Value(name)};
+             }},
+            {"getIsCreateNewRole", "",
+             [](LoginManager& lm, const ScriptCall&) {
+                 return ValueList{lm.getIsCreateNewRole()};
+             }},
+        });
+}
+
+void installStatistics() {
+    installObject<StatisticsMgr>(
+        "StatisticsMgr", "statistics manager",
+        [] { return LoginWorld::Instance ? LoginWorld::Instance->getStatisticsMgr() : nullptr; },
+        {
+            {"submitExtendData", "",
+             [](StatisticsMgr& s, const ScriptCall&) {
+                 s.submitExtendData();
+                 return ValueList{};
+             }},
+            {"openWebpage", "s",
+             [](StatisticsMgr& s, const ScriptCall& c) {
+                 s.openWebpage(c[1].asString());
+                 return ValueList{};
+             }},
+            {"postEvent", "sa?",
+             [](StatisticsMgr& s, const ScriptCall& c) {
+                 s.postEvent(c[1].asString(), c[2].isNil() ? std::string() : c[2].toString());
+                 return ValueList{};
+             }},
+        });
+}
+
+void installUi() {
+    installObject<UIManager>(
+        "UIManager", "UI manager", [] { return UIManager::Instance; },
+        {
+            {"showSystemTips", "sn?n?n?",
+             [](UIManager& ui, const ScriptCall& c) {
+                 auto opt = [&](size_t i) {
+                     return c[i].isNil() ? std::nullopt : std::optional<double>(c[i].asReal());
+                 };
+                 auto kind = opt(2), size = opt(3), time = opt(4);
+                 ui.showSystemTips(
+                     TipsMessage(c[1].asString()),
+                     kind ? std::optional<int>(static_cast<int>(*kind)) : std::nullopt,
+                     size ? std::optional<float>(static_cast<float>(*size)) : std::nullopt,
+                     time ? std::optional<float>(static_cast<float>(*time)) : std::nullopt);
+                 return ValueList{};
+             }},
+            {"ShowTipsWithItem", "sn?",
+             [](UIManager& ui, const ScriptCall& c) {
+                 ui.ShowTipsWithItem(c[1].asString(), static_cast<int>(c[2].asInt(1)));
+                 return ValueList{};
+             }},
+            {"showLoadingHUD", "n",
+             [](UIManager& ui, const ScriptCall& c) {
+                 ui.showLoadingHUD(static_cast<float>(c[1].asReal()));
+                 return ValueList{};
+             }},
+            {"hideLoadingHUD", "",
+             [](UIManager& ui, const ScriptCall&) {
+                 ui.hideLoadingHUD();
+                 return ValueList{};
+             }},
+        });
+}
+
+// Globals: name, signature, what it does.
+struct Global {
+    const char* name;
+    const char* signature;
+    std::function<ValueList(const ScriptCall&)> run;
+};
+
+void installGlobals() {
+    const Global globals[] = {
+        {"HttpToolsSend", "sns?s?",
+         [](const ScriptCall& c) {
+             std::string data = text(c[3]);
+             HttpToolsSend(c[0], static_cast<int>(c[1].asInt()), text(c[2]),
+                           data.empty() ? nullptr : data.data(), data.size());
+             return ValueList{};
+         }},
+        {"G_specialWord", "s",
+         [](const ScriptCall& c) {
+             auto ok = G_specialWord(c[0].asString());
+             return ValueList{ok ? Value(*ok) : Value()};
+         }},
+        {"G_keyWorldFilter", "s",
+         [](const ScriptCall& c) { return ValueList{G_keyWorldFilter(c[0].asString())}; }},
+    };
+    auto& host = yr::ScriptHost::instance();
+    for (const auto& g : globals)
+        host.registerFunction(g.name, [g](const ScriptCall& call) {
+            ScriptArgs::check(call, g.name, g.signature);
+            return g.run(call);
+        });
+}
+
+// The getters hand out the object tables, so that scripts call with the names they use:
+// LoginWorld.Instance:getLoginManager():handleLogOut().
+constexpr const char* kGetters = R"(
+    LoginWorld = LoginWorld or {}
+    LoginWorld.Instance = LoginWorld.Instance or {}
+    function LoginWorld.Instance:getLoginManager() return LoginApi.LoginManager end
+    function LoginWorld.Instance:getStatisticsMgr() return LoginApi.StatisticsMgr end
+    UIManager = UIManager or {}
+    UIManager.Instance = LoginApi.UIManager
+)";
+
+}  // namespace
+
+void install() {
+    installLoginManager();
+    installStatistics();
+    installUi();
+    installGlobals();
+    yr::ScriptHost::instance().runString(kGetters, "=login calls");
+}
+
+}  // namespace ScriptApiCalls

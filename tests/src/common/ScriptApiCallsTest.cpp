@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Director.h"
+#include "platform/engine/Log.h"
+#include "platform/script/ScriptHost.h"
+#include "src/HttpToolsSend.h"
+#include "src/LoginWorld.h"
+#include "src/common/ScriptApi.h"
+#include "src/gameevent/EventSystem.h"
+#include "src/gameevent/GameEvent.h"
+#include "src/object/manager/LoginManager.h"
+#include "src/object/manager/StatisticsMgr.h"
+
+namespace {
+
+// The login calls of the main game against a login world of a login manager and a statistics
+// manager whose native events are recorded; HTTP requests go nowhere (the send is logged).
+class ScriptApiCallsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        yr::Director::getInstance().setClock(&clock);
+        yr::ScriptHost::instance().reset();
+        GlobalEventSystem = std::make_unique<EventSystem>();
+        setHttpToolGetter([] { return nullptr; });
+        saved = LoginWorld::creationList();
+        LoginWorld::creationList() = {
+            {"loginManager", LoginWorld::Slot::LoginManager,
+             [] { return std::shared_ptr<void>(std::make_shared<LoginManager>()); }},
+            {"statisticsMgr", LoginWorld::Slot::StatisticsMgr, [this] {
+                 StatisticsMgr::Services s;
+                 s.postEvent = [this](const std::string& n, const std::string& t) {
+                     yr::log("native event " + n + " " + t);
+                 };
+                 return std::shared_ptr<void>(std::make_shared<StatisticsMgr>(s));
+             }}};
+        LoginWorld::New();
+        ScriptApi::install();
+    }
+    void TearDown() override {
+        LoginWorld::destroy();
+        LoginWorld::creationList() = saved;
+        ScriptApi::reset();
+        GameEvent::reset();
+        GlobalEventSystem.reset();
+        setHttpToolGetter(nullptr);
+        yr::ScriptHost::instance().reset();
+        yr::Director::getInstance().reset();
+        yr::Director::getInstance().setClock(nullptr);
+    }
+    bool run(const std::string& code) {
+        return yr::ScriptHost::instance().runString(code, "=game");
+    }
+    yr::ManualClock clock;
+    std::vector<LoginWorld::Creation> saved;
+};
+
+TEST_F(ScriptApiCallsTest, TheMainGameReachesEachCallByItsName) {
+    LoginWorld::Instance->getLoginManager()->setIsCreateNewRole(true);
+    yr::LogCapture log;
+    ASSERT_TRUE(run(R"(
+        local lm = LoginWorld.Instance:getLoginManager()
+        print("reconnect", lm:isReconnect(), "user", lm:getUserId(), "identity", lm:getIdentityName(),
+              "new role", lm:getIsCreateNewRole())
+        local stats = LoginWorld.Instance:getStatisticsMgr()
+        stats:postEvent("levelUp", 12)
+        stats:openWebpage("http://example.invalid/page")
+        HttpToolsSend("http://127.0.0.1:1/gift?code=1", 1, "ExchangeCode")
+        print("special", G_specialWord("ok"), G_specialWord("no way"))
+    )"));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "reconnect\tfalse\tuser\tnil\tidentity\tnil\tnew role\ttrue",
+                               "native event levelUp 12",
+                               "native event openWebPage WebSite=http://example.invalid/page",
+                               " HttpToolsSend tag=ExchangeCode dropped: no HTTP tool",
+                               "special\tok\tnil",
+                           }))
+        << log.joined();
+}
+
+TEST_F(ScriptApiCallsTest, BadArgumentsAndGoneOwnersAreScriptErrors) {
+    struct Case {
+        const char* call;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"lm.isReconnect()", "LoginManager:isReconnect: call it as a method, with ':'"},
+        {"lm:handleLogOut('yes')",
+         "LoginManager:handleLogOut: argument 1 must be a boolean, got string"},
+        {"lm:getUserId(1)", "LoginManager:getUserId: takes at most 0 arguments, got 1"},
+        {"stats:openWebpage()", "StatisticsMgr:openWebpage: argument 1 must be a string, got nil"},
+        {"HttpToolsSend({}, 0, 'x')", "HttpToolsSend: argument 1 must be a string, got table"},
+        {"G_specialWord(print)", "G_specialWord: argument 1 must be a string, got function"},
+    };
+    ASSERT_TRUE(
+        run("lm = LoginWorld.Instance:getLoginManager(); stats = "
+            "LoginWorld.Instance:getStatisticsMgr()"));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(run(std::string("ok, msg = pcall(function() ") + c.call + " end)")) << c.call;
+        EXPECT_EQ(yr::ScriptHost::instance().getGlobal("ok"), yr::Value(false)) << c.call;
+        EXPECT_NE(yr::ScriptHost::instance().getGlobal("msg").asString().find(c.error),
+                  std::string::npos)
+            << c.call << ": " << yr::ScriptHost::instance().getGlobal("msg").asString();
+    }
+    // The script keeps its handles after the login world is gone: a call is an error, not a
+    // use of freed memory.
+    LoginWorld::destroy();
+    ASSERT_TRUE(run(
+        "ok, msg = pcall(lm.isReconnect, lm); ok2, msg2 = pcall(stats.submitExtendData, stats)"));
+    EXPECT_EQ(yr::ScriptHost::instance().getGlobal("ok"), yr::Value(false));
+    EXPECT_NE(yr::ScriptHost::instance().getGlobal("msg").asString().find(
+                  "LoginManager:isReconnect: the login manager is gone"),
+              std::string::npos);
+    EXPECT_NE(yr::ScriptHost::instance().getGlobal("msg2").asString().find(
+                  "the statistics manager is gone"),
+              std::string::npos);
+}
+
+}  // namespace
