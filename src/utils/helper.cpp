@@ -1,7 +1,5 @@
 #include "src/utils/helper.h"
 
-#include <cstdio>
-
 #include "platform/engine/Log.h"
 #include "platform/script/ScriptHost.h"
 
@@ -63,8 +61,7 @@ std::string print_r_text(const yr::Value& table, std::string_view title) {
 void print_r(const yr::Value& value, std::string_view title) {
     if (!value.truthy()) return;
     if (!isTableKind(value)) {
-        std::printf("table:\t%s\n", text(value).c_str());
-        std::fflush(stdout);
+        yr::scriptPrint("table:\t" + text(value));
         return;
     }
     yr::log(print_r_text(value, title));

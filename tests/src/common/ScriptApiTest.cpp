@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/CallbackGuard.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Director.h"
@@ -15,7 +17,7 @@
 namespace {
 
 class ScriptApiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         yr::ScriptHost::instance().reset();
         GlobalEventSystem = std::make_unique<EventSystem>();
@@ -73,7 +75,8 @@ TEST_F(ScriptApiTest, AnErrorInABoundFunctionLeavesFireAndReachesTheFirer) {
         after = "went on"
     )"));
     EXPECT_EQ(global("ok"), yr::Value(false));
-    EXPECT_NE(global("msg").asString().find("boom in handler"), std::string::npos) << global("msg").asString();
+    EXPECT_NE(global("msg").asString().find("boom in handler"), std::string::npos)
+        << global("msg").asString();
     EXPECT_EQ(global("calls"), yr::Value(yr::Value::List{"first s"}));
     EXPECT_EQ(global("after"), yr::Value("went on"));
     EXPECT_EQ(cppCalls, 0);
@@ -102,12 +105,14 @@ TEST_F(ScriptApiTest, AnErrorInABoundFunctionLeavesFireAndReachesTheFirer) {
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(global("calls"), yr::Value(yr::Value::List{"first s", "first c"}));
     EXPECT_EQ(cppCalls, 0);
-    ASSERT_GE(log.lines().size(), 3u) << log.joined();
-    EXPECT_EQ(log.lines()[0], std::string(40, '-'));
-    EXPECT_EQ(log.lines()[1].rfind("LUA ERROR: ", 0), 0u) << log.lines()[1];
-    EXPECT_NE(log.lines()[1].find("boom in handler"), std::string::npos);
-    EXPECT_NE(log.lines()[1].find("stack traceback:"), std::string::npos);
-    EXPECT_EQ(log.lines()[2], std::string(40, '-'));
+    // The handler's block: dashes, the message with both tracebacks, dashes.
+    const auto& lines = log.lines();
+    auto at = std::find(lines.begin(), lines.end(), std::string(40, '-'));
+    ASSERT_GE(lines.end() - at, 3) << log.joined();
+    EXPECT_EQ(at[1].rfind("LUA ERROR: ", 0), 0u) << at[1];
+    EXPECT_NE(at[1].find("boom in handler"), std::string::npos);
+    EXPECT_NE(at[1].find("stack traceback:"), std::string::npos);
+    EXPECT_EQ(at[2], std::string(40, '-'));
 }
 
 TEST_F(ScriptApiTest, MainGameExtendsTheEventTable) {
