@@ -17,7 +17,7 @@
 namespace {
 
 class ScriptApiTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         yr::ScriptHost::instance().reset();
         GlobalEventSystem = std::make_unique<EventSystem>();
