@@ -13,7 +13,16 @@ Config.Words[13642] = "秒"
 Config.Words[353] = "网络连接已断开, 请重新启动游戏"
 Config.Words[344] = "退出游戏"
 
-if GameEvent then GameEvent.EVENT_MAIN_UI = "EVENT_MAIN_UI" end
+if GameEvent then
+  GameEvent.EVENT_MAIN_UI = "EVENT_MAIN_UI"
+  GameEvent.EventHeroReady = "EventHeroReady"
+end
+
+-- The logout button of the game scene: back to the login's server-list fetch screen.
+function SampleMainGame.logout()
+  print("sample main game: log out")
+  LoginWorld.Instance:getLoginManager():handleLogOut()
+end
 
 -- Modules of the batches the sample does not implement: empty tables.
 table.insert(package.loaders, function(name)

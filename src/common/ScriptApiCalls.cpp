@@ -10,7 +10,9 @@
 #include "src/LoginGameDef.h"
 #include "src/LoginWorld.h"
 #include "src/common/ScriptArgs.h"
+#include "src/object/entity/LoginRoleObject.h"
 #include "src/object/manager/LoginManager.h"
+#include "src/object/manager/LoginUi.h"
 #include "src/object/manager/StatisticsMgr.h"
 #include "src/ui/UIManager.h"
 
@@ -185,9 +187,27 @@ constexpr const char* kGetters = R"(
     UIManager.Instance = LoginApi.UIManager
 )";
 
+// The role objects' rebirth rows come from the main game's rebirth data module.
+void installRebirthLookup() {
+    LoginRoleObject::setRebirthLookup(
+        [](std::string_view record,
+           const Value& level) -> std::optional<LoginRoleObject::RebirthProperty> {
+            auto r =
+                MainGameCalls::current().call(MainGameOp::rebirthRow, {std::string(record), level});
+            if (!r || !r->front().isTable()) return std::nullopt;
+            const auto& row = r->front().asTable();
+            auto field = [&](const char* key) {
+                auto it = row.find(key);
+                return it == row.end() ? Value() : it->second;
+            };
+            return LoginRoleObject::RebirthProperty{field("rebirthLevel"), field("rebirth")};
+        });
+}
+
 }  // namespace
 
 void install() {
+    installRebirthLookup();
     installLoginManager();
     installStatistics();
     installUi();

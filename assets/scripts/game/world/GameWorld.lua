@@ -26,7 +26,12 @@ function Hero:enterMap()
     GameSceneDraw.rect(460, 150, 40, 70, 200, 40, 40)
     GameSceneDraw.label((self.pt and self.pt.name) or tostring(self.id), 480, 240, 22)
     GameSceneDraw.label("sample game scene", 480, 560, 30)
+    local lm = LoginWorld.Instance:getLoginManager()
+    if lm:isReconnect() then GameSceneDraw.label("reconnected", 860, 600, 18) end
+    GameSceneDraw.button("log out", 880, 40, SampleMainGame.logout, 22)
   end
+  -- The role data for the login SDK (once per run; the login ignores later calls).
+  LoginWorld.Instance:getStatisticsMgr():submitExtendData()
   print("sample main game: game scene ready, hero " .. tostring(self.id) .. " at " .. self.x .. "," .. self.y)
 end
 
