@@ -18,6 +18,17 @@ if GameEvent then
   GameEvent.EventHeroReady = "EventHeroReady"
 end
 
+-- The main view's components, shown by the login's showGameRootNode.
+local function component(kind)
+  return {create = function()
+    print("sample main game: component " .. kind)
+    return {getType = function() return kind end}
+  end}
+end
+MainHeroHead = component("MainHeroHead")
+MainAttackSkill = component("MainAttackSkill")
+MainJoyRocker = component("MainJoyRocker")
+
 -- The logout button of the game scene: back to the login's server-list fetch screen.
 function SampleMainGame.logout()
   print("sample main game: log out")

@@ -10,6 +10,8 @@
 #include "src/LoginGameDef.h"
 #include "src/LoginWorld.h"
 #include "src/common/ScriptArgs.h"
+#include "src/common/ScriptMainView.h"
+#include "src/common/ScriptObjects.h"
 #include "src/object/entity/LoginRoleObject.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/LoginUi.h"
@@ -19,39 +21,10 @@
 namespace ScriptApiCalls {
 namespace {
 
+using ScriptObjects::installObject;
 using yr::ScriptCall;
 using yr::Value;
 using yr::ValueList;
-
-// Where the object tables live; the getters of LoginWorld.Instance and UIManager.Instance give
-// these tables.
-constexpr const char* kObjects = "LoginApi";
-
-// One method of an object: its name, its argument signature (ScriptArgs) and what it does with
-// the object, its arguments starting at 1 (0 is the object table).
-template <class T>
-struct Method {
-    const char* name;
-    const char* signature;
-    std::function<ValueList(T&, const ScriptCall&)> run;
-};
-
-template <class T>
-void installObject(const std::string& table, const char* owner, std::function<T*()> find,
-                   const std::vector<Method<T>>& methods) {
-    auto& host = yr::ScriptHost::instance();
-    for (const auto& m : methods) {
-        std::string label = table + ":" + m.name;
-        host.registerFunction(
-            std::string(kObjects) + "." + table + "." + m.name,
-            [m, label, owner, find](const ScriptCall& call) {
-                ScriptArgs::checkMethod(call, label, m.signature);
-                T* object = find();
-                if (!object) throw std::runtime_error(label + ": the " + owner + " is gone");
-                return m.run(*object, call);
-            });
-    }
-}
 
 std::string text(const Value& v) {
     return v.isString() ? v.asString() : std::string();
@@ -208,6 +181,7 @@ void installRebirthLookup() {
 
 void install() {
     installRebirthLookup();
+    ScriptMainView::install();
     installLoginManager();
     installStatistics();
     installUi();

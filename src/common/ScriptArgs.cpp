@@ -45,6 +45,7 @@ void checkFrom(const yr::ScriptCall& call, size_t first, std::string_view name,
     size_t most = 0;
     for (size_t i = 0; i < sig.size(); ++i) {
         if (sig[i] == '?') continue;
+        if (sig[i] == '*') return;  // any further values
         bool optional = i + 1 < sig.size() && sig[i + 1] == '?';
         const yr::Value& v = call[first + most];
         ++most;

@@ -5,7 +5,7 @@
 
 // Argument checks of script-bound calls. A signature is one letter per argument: s text,
 // n number, b boolean, t table, f function, a any value; a letter followed by '?' may be nil
-// or missing. A bad call throws, which the script sees as an error with this text:
+// or missing; a final '*' takes any further values. A bad call throws, which the script sees as an error with this text:
 //   "<name>: argument 2 must be a number, got string" / "<name>: takes at most 1 argument, got 3"
 namespace ScriptArgs {
 

@@ -10,6 +10,7 @@
 #include "src/gameevent/GameEvent.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/StatisticsMgr.h"
+#include "src/ui/UIManager.h"
 
 namespace {
 
@@ -75,6 +76,53 @@ TEST_F(ScriptApiCallsTest, TheMainGameReachesEachCallByItsName) {
                                "special\tok\tnil",
                            }))
         << log.joined();
+}
+
+// The main-view stack: showGameRootNode shows the main game's three components; script tables
+// stay the same tables through the stack.
+TEST_F(ScriptApiCallsTest, TheMainViewStackHoldsTheMainGamesComponents) {
+    UIManager::New();
+    yr::LogCapture log;
+    ASSERT_TRUE(run(R"(
+        local function component(kind)
+          return {create = function(_, arg) return {getType = function() return kind end, arg = arg} end}
+        end
+        MainHeroHead, MainAttackSkill, MainJoyRocker = component("Head"), component("Skill"), component("Rocker")
+        local ui = UIManager.Instance
+        ui:showGameRootNode(nil)
+        print("before", ui:getUiCount())
+        ui:showGameRootNode("MainView")
+        print("shown", ui:getUiCount(), ui:getTopUI():getType(), ui:getUIByType("Head"):getType())
+        local bag = ui:show(component("Bag"), "opened")
+        print("bag", ui:getUiCount(), ui:getTopUI() == bag, bag.arg)
+        ui:closeUI(ui:getUIByType("Skill"))
+        ui:reopenUI(ui:getUIByType("Head"))
+        print("after", ui:getUiCount(), ui:getTopUI():getType(), ui:getUIByType("Skill"))
+        ui:closeAllUI()
+        print("closed", ui:getUiCount())
+        ui:showSystemTips("tip text")
+        ui:showLoadingHUD(3)
+        ui:hideLoadingHUD()
+    )"));
+    UIManager::destroy();
+    // (The tip and spinner log their missing art after these lines.)
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_GE(lines.size(), 6u) << log.joined();
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+              (std::vector<std::string>{
+                  "before\t0",
+                  "shown\t3\tRocker\tHead",
+                  "bag\t4\ttrue\topened",
+                  "reopen type:Head",
+                  "after\t3\tHead\tnil",
+                  "closed\t0",
+              }))
+        << log.joined();
+    // The script still holds the UI manager's table: calls now fail cleanly.
+    ASSERT_TRUE(run("ok, msg = pcall(function() UIManager.Instance:getUiCount() end)"));
+    EXPECT_NE(yr::ScriptHost::instance().getGlobal("msg").asString().find(
+                  "UIManager:getUiCount: the UI manager is gone"),
+              std::string::npos);
 }
 
 TEST_F(ScriptApiCallsTest, BadArgumentsAndGoneOwnersAreScriptErrors) {

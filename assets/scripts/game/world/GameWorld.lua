@@ -17,6 +17,7 @@ function Hero:checkHeroDeathState() end
 function Hero:enterMap()
   if self.inMap then return end
   self.inMap = true
+  UIManager.Instance:showGameRootNode("MainView")
   if GameSceneDraw then
     -- A simple scene: sky, ground, a road, the hero and its name.
     GameSceneDraw.clear()
