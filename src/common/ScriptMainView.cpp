@@ -70,6 +70,14 @@ ValueList none() {
     return {};
 }
 
+// A method without arguments or results.
+Method<UIManager> action(const char* name, void (UIManager::*fn)()) {
+    return {name, "", [fn](UIManager& ui, const ScriptCall&) {
+                (ui.*fn)();
+                return none();
+            }};
+}
+
 }  // namespace
 
 void install() {
@@ -113,11 +121,7 @@ void install() {
                   ui.closeUI(entryOf(ui, c[1]));
                   return none();
               }},
-            M{"closeTopUI", "",
-              [](UIManager& ui, const ScriptCall&) {
-                  ui.closeTopUI();
-                  return none();
-              }},
+            action("closeTopUI", &UIManager::closeTopUI),
             M{"closeUIByType", "s",
               [](UIManager& ui, const ScriptCall& c) {
                   ui.closeUIByType(c[1].asString());
@@ -128,16 +132,8 @@ void install() {
                   ui.reopenUI(entryOf(ui, c[1]));
                   return none();
               }},
-            M{"reopen", "",
-              [](UIManager& ui, const ScriptCall&) {
-                  ui.reopen();
-                  return none();
-              }},
-            M{"closeAllUI", "",
-              [](UIManager& ui, const ScriptCall&) {
-                  ui.closeAllUI();
-                  return none();
-              }},
+            action("reopen", &UIManager::reopen),
+            action("closeAllUI", &UIManager::closeAllUI),
             M{"showWnd", "t",
               [](UIManager& ui, const ScriptCall& c) {
                   if (auto e = entryOf(ui, c[1])) ui.showWnd(e->getRootNode());
