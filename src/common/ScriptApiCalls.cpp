@@ -12,6 +12,7 @@
 #include "src/common/ScriptArgs.h"
 #include "src/common/ScriptMainView.h"
 #include "src/common/ScriptObjects.h"
+#include "src/common/ScriptTcp.h"
 #include "src/object/entity/LoginRoleObject.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/LoginUi.h"
@@ -182,6 +183,7 @@ void installRebirthLookup() {
 void install() {
     installRebirthLookup();
     ScriptMainView::install();
+    ScriptTcp::install();
     installLoginManager();
     installStatistics();
     installUi();

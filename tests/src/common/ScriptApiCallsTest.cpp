@@ -2,6 +2,8 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
+#include "platform/native/BinaryStream.h"
+#include "platform/native/YRPriorityNotificationCenter.h"
 #include "platform/script/ScriptHost.h"
 #include "src/HttpToolsSend.h"
 #include "src/LoginWorld.h"
@@ -123,6 +125,42 @@ TEST_F(ScriptApiCallsTest, TheMainViewStackHoldsTheMainGamesComponents) {
     EXPECT_NE(yr::ScriptHost::instance().getGlobal("msg").asString().find(
                   "UIManager:getUiCount: the UI manager is gone"),
               std::string::npos);
+}
+
+// Game messages of the main game: a bound reader reads a delivered message, is gone after the
+// delivery, and an unbound function hears nothing; a writer without a connection is not sent.
+TEST_F(ScriptApiCallsTest, TheMainGameBindsReadersAndWritesMessages) {
+    ASSERT_TRUE(run(R"(
+        got = {}
+        handle = ActionEventHandler.Bind(ActionEvents.G2C_Result, function(reader)
+          got[#got + 1] = reader:ReadInt() .. " " .. reader:ReadString() .. " " .. tostring(reader:failed())
+          kept = reader
+        end)
+    )"));
+    BinaryWriter w(99);
+    w.WriteInt(7);
+    w.WriteString("hi");
+    iBinaryReader r(99, w.body());
+    auto* centre = YRPriorityNotificationCenter::sharedPriorityNotificationCenter();
+    EXPECT_EQ(centre->postMessage(r), 1u);
+    yr::LogCapture log;
+    ASSERT_TRUE(run(R"(
+        ok, msg = pcall(kept.ReadInt, kept)
+        ActionEventHandler.UnBind(handle, ActionEvents.G2C_Result)
+        local out = BinaryWriter.new(ActionEvents.G2C_Result)
+        out:WriteInt(1)
+        out:WriteString("x")
+        sent = out:send()
+    )"));
+    EXPECT_EQ(centre->postMessage(r), 0u);
+    centre->removeAllObservers();
+    auto& host = yr::ScriptHost::instance();
+    EXPECT_EQ(host.getGlobal("got"), yr::Value(yr::Value::List{"7 hi false"}));
+    EXPECT_NE(host.getGlobal("msg").asString().find("ReadInt: the message reader is gone"),
+              std::string::npos);
+    EXPECT_EQ(host.getGlobal("sent"), yr::Value(false));
+    EXPECT_FALSE(run("BinaryWriter.new(70000)"));
+    EXPECT_TRUE(log.contains("BinaryWriter.new: the message id must be a number from 0 to 65535"));
 }
 
 TEST_F(ScriptApiCallsTest, BadArgumentsAndGoneOwnersAreScriptErrors) {
