@@ -11,6 +11,7 @@
 #include "src/LoginWorld.h"
 #include "src/common/ScriptArgs.h"
 #include "src/common/ScriptMainView.h"
+#include "src/common/ScriptModules.h"
 #include "src/common/ScriptObjects.h"
 #include "src/common/ScriptTcp.h"
 #include "src/object/entity/LoginRoleObject.h"
@@ -184,6 +185,7 @@ void install() {
     installRebirthLookup();
     ScriptMainView::install();
     ScriptTcp::install();
+    ScriptModules::install();
     installLoginManager();
     installStatistics();
     installUi();

@@ -9,6 +9,7 @@
 #include "platform/native/YRPriorityNotificationCenter.h"
 #include "platform/script/ScriptHost.h"
 #include "src/common/ScriptArgs.h"
+#include "src/utils/PropertyDictionaryReader.h"
 
 namespace ScriptTcp {
 namespace {
@@ -99,6 +100,15 @@ Value readerObject(const std::shared_ptr<ReaderBox>& box) {
     add("ReadDouble", [](iBinaryReader& r) { return Value(r.ReadDouble()); });
     add("ReadString", [](iBinaryReader& r) { return Value(r.ReadString()); });
     add("failed", [](iBinaryReader& r) { return Value(r.failed()); });
+    // A property block at the reader's place: the table, or nil and why not.
+    t["getPropertyTable"] = Value::function([box](const ValueList&) {
+        if (!box->reader) throw std::runtime_error("getPropertyTable: the message reader is gone");
+        auto result = getPropertyTable(*box->reader);
+        if (!result.ok()) return ValueList{Value(), result.message};
+        Value::Table out;
+        for (const auto& [k, v] : *result.table) out[k] = v;
+        return ValueList{Value(std::move(out))};
+    });
     return Value(std::move(t));
 }
 

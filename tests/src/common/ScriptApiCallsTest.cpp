@@ -134,12 +134,19 @@ TEST_F(ScriptApiCallsTest, TheMainGameBindsReadersAndWritesMessages) {
         got = {}
         handle = ActionEventHandler.Bind(ActionEvents.G2C_Result, function(reader)
           got[#got + 1] = reader:ReadInt() .. " " .. reader:ReadString() .. " " .. tostring(reader:failed())
+          local props = require("login.utils.PropertyBlockReader").getPropertyTable(reader)
+          local dict = require("login.utils.PropertyDictionary")
+          got[#got + 1] = dict.get(props, "HP") .. " " .. dict.get(props, "MP") .. " " ..
+                          require("login.data.SymbolTable").find(100).key
           kept = reader
         end)
     )"));
     BinaryWriter w(99);
     w.WriteInt(7);
     w.WriteString("hi");
+    w.WriteShort(1);  // a property block of one entry: HP (id 100) = 950
+    w.WriteShort(100);
+    w.WriteInt(950);
     iBinaryReader r(99, w.body());
     auto* centre = YRPriorityNotificationCenter::sharedPriorityNotificationCenter();
     EXPECT_EQ(centre->postMessage(r), 1u);
@@ -155,7 +162,7 @@ TEST_F(ScriptApiCallsTest, TheMainGameBindsReadersAndWritesMessages) {
     EXPECT_EQ(centre->postMessage(r), 0u);
     centre->removeAllObservers();
     auto& host = yr::ScriptHost::instance();
-    EXPECT_EQ(host.getGlobal("got"), yr::Value(yr::Value::List{"7 hi false"}));
+    EXPECT_EQ(host.getGlobal("got"), yr::Value(yr::Value::List{"7 hi false", "950 0 HP"}));
     EXPECT_NE(host.getGlobal("msg").asString().find("ReadInt: the message reader is gone"),
               std::string::npos);
     EXPECT_EQ(host.getGlobal("sent"), yr::Value(false));

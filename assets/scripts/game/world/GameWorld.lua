@@ -25,7 +25,12 @@ function Hero:enterMap()
     GameSceneDraw.rect(0, 0, 960, 260, 70, 140, 60)
     GameSceneDraw.rect(0, 110, 960, 60, 150, 120, 80)
     GameSceneDraw.rect(460, 150, 40, 70, 200, 40, 40)
-    GameSceneDraw.label((self.pt and self.pt.name) or tostring(self.id), 480, 240, 22)
+    -- The hero's properties through the login's property dictionary (defaults for missing keys).
+    local dict = require("login.utils.PropertyDictionary")
+    local pt = self.pt or {}
+    local name = dict.get(pt, "name")
+    if name == "" then name = tostring(self.id) end
+    GameSceneDraw.label(name .. "  Lv." .. dict.get(pt, "level"), 480, 240, 22)
     GameSceneDraw.label("sample game scene", 480, 560, 30)
     local lm = LoginWorld.Instance:getLoginManager()
     if lm:isReconnect() then GameSceneDraw.label("reconnected", 860, 600, 18) end
