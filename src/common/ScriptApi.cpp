@@ -9,7 +9,6 @@
 #include "src/common/ScriptApiCalls.h"
 #include "src/common/GlobalFlags.h"
 #include "src/common/XDebug.h"
-#include "src/object/entity/LoginRoleObject.h"
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
 #include "src/scene/GameScene.h"
@@ -134,7 +133,7 @@ void reset() {
     handles() = Handles{};
     GameEvent::setExternalLookup(nullptr);
     GameScene::setMapInitializer(nullptr);
-    LoginRoleObject::setRebirthLookup(nullptr);
+    ScriptApiCalls::uninstall();
 }
 
 }  // namespace ScriptApi

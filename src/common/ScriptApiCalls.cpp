@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/script/ScriptHost.h"
 #include "src/HttpToolsSend.h"
 #include "src/LoginGameDef.h"
 #include "src/LoginWorld.h"
+#include "src/actionEvent/HttpHandler.h"
 #include "src/common/ScriptArgs.h"
 #include "src/common/ScriptMainView.h"
 #include "src/common/ScriptModules.h"
@@ -179,9 +181,37 @@ void installRebirthLookup() {
         });
 }
 
+// Replies to the main game's own requests go to its managers where it has them.
+struct MainGameRoute {
+    const char* tag;
+    const char* getter;
+    const char* method;
+};
+constexpr MainGameRoute kMainGameRoutes[] = {
+    {eHttpReqTag::ExchangeCode, "getExchangeCodeMgr", "handleRequireResult"},
+    {kGetOrderTag, "getRechargeMgr", "orderCallback"},
+};
+
+void installReplyRoutes() {
+    for (const auto& r : kMainGameRoutes)
+        HttpHandler::setRoute(
+            r.tag, [r](int status, const std::string& tag, const std::string& body) {
+                if (!MainGameCalls::current().call(MainGameOp::mainGameReply,
+                                                   {r.getter, r.method, status, body}))
+                    yr::log("[http] the main game has no " + std::string(r.getter) +
+                            "():" + r.method + ", reply " + tag + " dropped");
+            });
+}
+
 }  // namespace
 
+void uninstall() {
+    for (const auto& r : kMainGameRoutes) HttpHandler::setRoute(r.tag, nullptr);
+    LoginRoleObject::setRebirthLookup(nullptr);
+}
+
 void install() {
+    installReplyRoutes();
     installRebirthLookup();
     ScriptMainView::install();
     ScriptTcp::install();

@@ -7,5 +7,7 @@
 namespace ScriptApiCalls {
 
 void install();
+// Tests: the reply routes and the rebirth lookup go.
+void uninstall();
 
 }  // namespace ScriptApiCalls

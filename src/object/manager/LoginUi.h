@@ -92,4 +92,6 @@ inline constexpr const char* analyzeId = "analyzeId";  // GameAnalyzeID[name]
 inline constexpr const char* channelId = "channelId";
 // GameData.RebirthLevel[record].levelData[level].property of game.data.RebirthLevel -> table
 inline constexpr const char* rebirthRow = "rebirthRow";
+// getter name, method name, status, body: the reply to a main game manager's method
+inline constexpr const char* mainGameReply = "mainGameReply";
 }  // namespace MainGameOp

@@ -7,6 +7,7 @@
 #include "platform/script/ScriptHost.h"
 #include "src/HttpToolsSend.h"
 #include "src/LoginWorld.h"
+#include "src/actionEvent/HttpHandler.h"
 #include "src/common/ScriptApi.h"
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
@@ -69,14 +70,27 @@ TEST_F(ScriptApiCallsTest, TheMainGameReachesEachCallByItsName) {
         stats:openWebpage("http://example.invalid/page")
         HttpToolsSend("http://127.0.0.1:1/gift?code=1", 1, "ExchangeCode")
         print("special", G_specialWord("ok"), G_specialWord("no way"))
+        GameWorld = {Instance = {getExchangeCodeMgr = function()
+          return {handleRequireResult = function(self, status, body) print("exchange", status, body) end}
+        end}}
     )"));
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "reconnect\tfalse\tuser\tnil\tidentity\tnil\tnew role\ttrue",
-                               "native event levelUp 12",
-                               "native event openWebPage WebSite=http://example.invalid/page",
-                               " HttpToolsSend tag=ExchangeCode dropped: no HTTP tool",
-                               "special\tok\tnil",
-                           }))
+    // Replies to the main game's own requests: to its manager where it has one, else dropped.
+    HttpHandler replies(nullptr);
+    replies.httpCallback(200, "ExchangeCode", "gift ok");
+    replies.httpCallback(200, "getOrder", "order 1");
+    EXPECT_EQ(
+        log.lines(),
+        (std::vector<std::string>{
+            "reconnect\tfalse\tuser\tnil\tidentity\tnil\tnew role\ttrue",
+            "native event levelUp 12",
+            "native event openWebPage WebSite=http://example.invalid/page",
+            " HttpToolsSend tag=ExchangeCode dropped: no HTTP tool",
+            "special\tok\tnil",
+            "[http]  state=  200  tag=  ExchangeCode",
+            "exchange\t200\tgift ok",
+            "[http]  state=  200  tag=  getOrder",
+            "[http] the main game has no getRechargeMgr():orderCallback, reply getOrder dropped",
+        }))
         << log.joined();
 }
 
