@@ -7,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/script/ScriptHost.h"
+#include "platform/native/YRGameConfig.h"
 #include "src/HttpToolsSend.h"
 #include "src/LoginGameDef.h"
 #include "src/LoginWorld.h"
@@ -142,6 +143,12 @@ void installGlobals() {
              auto ok = G_specialWord(c[0].asString());
              return ValueList{ok ? Value(*ok) : Value()};
          }},
+        {"G_writeHeroData", "ats",
+         [](const ScriptCall& c) {
+             std::map<std::string, Value> props(c[1].asTable().begin(), c[1].asTable().end());
+             return ValueList{G_writeHeroData(c[0].toString(), props, c[2].asString(),
+                                              YRGameConfig::getInstance()->getTestMarkersEnabled())};
+         }},
         {"G_keyWorldFilter", "s",
          [](const ScriptCall& c) { return ValueList{G_keyWorldFilter(c[0].asString())}; }},
     };
@@ -152,6 +159,52 @@ void installGlobals() {
             return g.run(call);
         });
 }
+
+// The global helpers that read the main game's data, with their results when it has no row.
+constexpr const char* kHelpers = R"(
+    local function dict() return require("login.utils.PropertyDictionary") end
+    function G_getHero()
+      local w = GameWorld and GameWorld.Instance
+      local em = w and w.getEntityManager and w:getEntityManager()
+      return em and em.getHero and em:getHero() or nil
+    end
+    local function heroManager(getter)
+      local h = G_getHero()
+      if h and type(h[getter]) == "function" then return h[getter](h) end
+    end
+    function G_getBagMgr() return heroManager("getBagMgr") end
+    function G_getEquipMgr() return heroManager("getEquipMgr") end
+    function G_getForgingMgr() return heroManager("getForgingMgr") end
+    function G_getKightNameById(id)
+      local rows = GameData and GameData.Knight
+      local row = type(rows) == "table" and rows["knight_" .. string.format("%d", tonumber(id) or 0)]
+      if type(row) ~= "table" then return "-" end
+      return dict().get(row, "name")
+    end
+    function G_getCharacterLevelData(pt)
+      if type(pt) ~= "table" or next(pt) == nil then return nil end
+      local rows = GameData and GameData.CharacterLevelData
+      if type(rows) ~= "table" then return nil end
+      local profession = dict().get(pt, "professionId")
+      for _, row in pairs(rows) do
+        if type(row) == "table" and row.numId == profession then return row.levelData end
+      end
+    end
+    function G_getMaxExp(pt)
+      local data = G_getCharacterLevelData(pt)
+      local entry = type(data) == "table" and data[dict().get(pt, "level")]
+      return type(entry) == "table" and type(entry.property) == "table" and entry.property.maxExp or nil
+    end
+    function G_getMaxHp(pt) return dict().get(pt, "maxHP") end
+    function G_getMaxMP(pt) return dict().get(pt, "maxMP") end
+    function createArrow(direction, callback)
+      if not (NewGuidelinesView and NewGuidelinesView.new) then return nil end
+      local arrow = NewGuidelinesView.new()
+      if direction ~= nil and arrow.setDirection then arrow:setDirection(direction) end
+      if callback ~= nil and arrow.setCallBlackFunc then arrow:setCallBlackFunc(callback) end
+      return arrow
+    end
+)";
 
 // The getters hand out the object tables, so that scripts call with the names they use:
 // LoginWorld.Instance:getLoginManager():handleLogOut().
@@ -221,6 +274,7 @@ void install() {
     installUi();
     installGlobals();
     yr::ScriptHost::instance().runString(kGetters, "=login calls");
+    yr::ScriptHost::instance().runString(kHelpers, "=login helpers");
 }
 
 }  // namespace ScriptApiCalls

@@ -70,6 +70,11 @@ TEST_F(ScriptApiCallsTest, TheMainGameReachesEachCallByItsName) {
         stats:openWebpage("http://example.invalid/page")
         HttpToolsSend("http://127.0.0.1:1/gift?code=1", 1, "ExchangeCode")
         print("special", G_specialWord("ok"), G_specialWord("no way"))
+        print("no data", G_getHero(), G_getBagMgr(), G_getKightNameById(3), G_getCharacterLevelData({level = 1}),
+              G_getMaxExp({level = 1}), G_getMaxHp({}), G_getMaxMP({maxMP = 5}), createArrow(1))
+        GameData = {Knight = {knight_3 = {name = "Sir"}},
+                    CharacterLevelData = {{numId = 1, levelData = {[10] = {property = {maxExp = 500}}}}}}
+        print("data", G_getKightNameById(3), G_getMaxExp({professionId = 1, level = 10}))
         GameWorld = {Instance = {getExchangeCodeMgr = function()
           return {handleRequireResult = function(self, status, body) print("exchange", status, body) end}
         end}}
@@ -86,6 +91,8 @@ TEST_F(ScriptApiCallsTest, TheMainGameReachesEachCallByItsName) {
             "native event openWebPage WebSite=http://example.invalid/page",
             " HttpToolsSend tag=ExchangeCode dropped: no HTTP tool",
             "special\tok\tnil",
+            "no data\tnil\tnil\t-\tnil\tnil\t0\t5\tnil",
+            "data\tSir\t500",
             "[http]  state=  200  tag=  ExchangeCode",
             "exchange\t200\tgift ok",
             "[http]  state=  200  tag=  getOrder",
