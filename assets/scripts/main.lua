@@ -29,6 +29,14 @@ MainHeroHead = component("MainHeroHead")
 MainAttackSkill = component("MainAttackSkill")
 MainJoyRocker = component("MainJoyRocker")
 
+-- The view the game shows while it starts; the login closes it on EventCloseInit.
+if UIManager and UIManager.Instance then
+  UIManager.Instance:registerUI("GameInitView", {create = function()
+    return {onEnter = function() print("sample main game: init view shown") end,
+            onExit = function() print("sample main game: init view closed") end}
+  end})
+end
+
 -- The logout button of the game scene: back to the login's server-list fetch screen.
 function SampleMainGame.logout()
   print("sample main game: log out")

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "platform/script/ScriptHost.h"
 #include "platform/native/YRGameConfig.h"
+#include "platform/script/ScriptHost.h"
 #include "src/HttpToolsSend.h"
 #include "src/LoginGameDef.h"
 #include "src/LoginWorld.h"
 #include "src/actionEvent/HttpHandler.h"
 #include "src/common/ScriptArgs.h"
+#include "src/common/ScriptDialogs.h"
 #include "src/common/ScriptMainView.h"
 #include "src/common/ScriptModules.h"
 #include "src/common/ScriptObjects.h"
@@ -88,38 +89,40 @@ void installStatistics() {
 }
 
 void installUi() {
+    std::vector<ScriptObjects::Method<UIManager>> methods = {
+        {"showSystemTips", "sn?n?n?",
+         [](UIManager& ui, const ScriptCall& c) {
+             auto opt = [&](size_t i) {
+                 return c[i].isNil() ? std::nullopt : std::optional<double>(c[i].asReal());
+             };
+             auto kind = opt(2), size = opt(3), time = opt(4);
+             ui.showSystemTips(
+                 TipsMessage(c[1].asString()),
+                 kind ? std::optional<int>(static_cast<int>(*kind)) : std::nullopt,
+                 size ? std::optional<float>(static_cast<float>(*size)) : std::nullopt,
+                 time ? std::optional<float>(static_cast<float>(*time)) : std::nullopt);
+             return ValueList{};
+         }},
+        {"ShowTipsWithItem", "sn?",
+         [](UIManager& ui, const ScriptCall& c) {
+             ui.ShowTipsWithItem(c[1].asString(), static_cast<int>(c[2].asInt(1)));
+             return ValueList{};
+         }},
+        {"showLoadingHUD", "n",
+         [](UIManager& ui, const ScriptCall& c) {
+             ui.showLoadingHUD(static_cast<float>(c[1].asReal()));
+             return ValueList{};
+         }},
+        {"hideLoadingHUD", "",
+         [](UIManager& ui, const ScriptCall&) {
+             ui.hideLoadingHUD();
+             return ValueList{};
+         }},
+    };
+    for (auto more : {ScriptMainView::methods(), ScriptDialogs::methods()})
+        methods.insert(methods.end(), more.begin(), more.end());
     installObject<UIManager>(
-        "UIManager", "UI manager", [] { return UIManager::Instance; },
-        {
-            {"showSystemTips", "sn?n?n?",
-             [](UIManager& ui, const ScriptCall& c) {
-                 auto opt = [&](size_t i) {
-                     return c[i].isNil() ? std::nullopt : std::optional<double>(c[i].asReal());
-                 };
-                 auto kind = opt(2), size = opt(3), time = opt(4);
-                 ui.showSystemTips(
-                     TipsMessage(c[1].asString()),
-                     kind ? std::optional<int>(static_cast<int>(*kind)) : std::nullopt,
-                     size ? std::optional<float>(static_cast<float>(*size)) : std::nullopt,
-                     time ? std::optional<float>(static_cast<float>(*time)) : std::nullopt);
-                 return ValueList{};
-             }},
-            {"ShowTipsWithItem", "sn?",
-             [](UIManager& ui, const ScriptCall& c) {
-                 ui.ShowTipsWithItem(c[1].asString(), static_cast<int>(c[2].asInt(1)));
-                 return ValueList{};
-             }},
-            {"showLoadingHUD", "n",
-             [](UIManager& ui, const ScriptCall& c) {
-                 ui.showLoadingHUD(static_cast<float>(c[1].asReal()));
-                 return ValueList{};
-             }},
-            {"hideLoadingHUD", "",
-             [](UIManager& ui, const ScriptCall&) {
-                 ui.hideLoadingHUD();
-                 return ValueList{};
-             }},
-        });
+        "UIManager", "UI manager", [] { return UIManager::Instance; }, methods);
 }
 
 // Globals: name, signature, what it does.
@@ -146,8 +149,9 @@ void installGlobals() {
         {"G_writeHeroData", "ats",
          [](const ScriptCall& c) {
              std::map<std::string, Value> props(c[1].asTable().begin(), c[1].asTable().end());
-             return ValueList{G_writeHeroData(c[0].toString(), props, c[2].asString(),
-                                              YRGameConfig::getInstance()->getTestMarkersEnabled())};
+             return ValueList{
+                 G_writeHeroData(c[0].toString(), props, c[2].asString(),
+                                 YRGameConfig::getInstance()->getTestMarkersEnabled())};
          }},
         {"G_keyWorldFilter", "s",
          [](const ScriptCall& c) { return ValueList{G_keyWorldFilter(c[0].asString())}; }},
@@ -266,7 +270,6 @@ void uninstall() {
 void install() {
     installReplyRoutes();
     installRebirthLookup();
-    ScriptMainView::install();
     ScriptTcp::install();
     ScriptModules::install();
     installLoginManager();

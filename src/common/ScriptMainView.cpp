@@ -10,18 +10,15 @@
 namespace ScriptMainView {
 namespace {
 
+using ScriptObjects::field;
 using ScriptObjects::Method;
+using ScriptObjects::none;
 using yr::ScriptCall;
 using yr::Value;
 using yr::ValueList;
 
 // The components that showGameRootNode shows, by their global names in the main game.
 constexpr const char* kMainComponents[] = {"MainHeroHead", "MainAttackSkill", "MainJoyRocker"};
-
-Value field(const Value& table, const char* key) {
-    auto it = table.asTable().find(key);
-    return it == table.asTable().end() ? Value() : it->second;
-}
 
 // One instance of a script component: the script's table and the node it is shown on.
 class ScriptComponent : public UIManager::MainComponent {
@@ -66,10 +63,6 @@ std::shared_ptr<UIManager::MainComponent> entryOf(UIManager& ui, const Value& in
     return nullptr;
 }
 
-ValueList none() {
-    return {};
-}
-
 // A method without arguments or results.
 Method<UIManager> action(const char* name, void (UIManager::*fn)()) {
     return {name, "", [fn](UIManager& ui, const ScriptCall&) {
@@ -80,71 +73,67 @@ Method<UIManager> action(const char* name, void (UIManager::*fn)()) {
 
 }  // namespace
 
-void install() {
+std::vector<ScriptObjects::Method<UIManager>> methods() {
     using M = Method<UIManager>;
-    ScriptObjects::installObject<UIManager>(
-        "UIManager", "UI manager", [] { return UIManager::Instance; },
-        {
-            M{"showGameRootNode", "s?",
-              [](UIManager& ui, const ScriptCall& c) {
-                  if (!c[1].isString()) return none();
-                  std::vector<UIManager::ComponentCreator> components;
-                  for (const char* name : kMainComponents) {
-                      Value comp = yr::ScriptHost::instance().getGlobal(name);
-                      if (comp.isTable())
-                          components.push_back(creatorOf(comp));
-                      else
-                          yr::log(std::string("showGameRootNode: the main game has no component ") +
-                                  name);
-                  }
-                  ui.showGameRootNode(c[1].asString(), nullptr, components);
-                  return none();
-              }},
-            M{"show", "t*",
-              [](UIManager& ui, const ScriptCall& c) {
-                  const auto& v = c.values();
-                  return ValueList{instanceOf(
-                      ui.show(creatorOf(c[1]), std::vector<Value>(v.begin() + 2, v.end())))};
-              }},
-            M{"getUiCount", "",
-              [](UIManager& ui, const ScriptCall&) { return ValueList{ui.getUiCount()}; }},
-            M{"getUIByType", "s",
-              [](UIManager& ui, const ScriptCall& c) {
-                  return ValueList{instanceOf(ui.getUIByType(c[1].asString()))};
-              }},
-            M{"getTopUI", "",
-              [](UIManager& ui, const ScriptCall&) {
-                  return ValueList{instanceOf(ui.getTopUI())};
-              }},
-            M{"closeUI", "t?",
-              [](UIManager& ui, const ScriptCall& c) {
-                  ui.closeUI(entryOf(ui, c[1]));
-                  return none();
-              }},
-            action("closeTopUI", &UIManager::closeTopUI),
-            M{"closeUIByType", "s",
-              [](UIManager& ui, const ScriptCall& c) {
-                  ui.closeUIByType(c[1].asString());
-                  return none();
-              }},
-            M{"reopenUI", "t",
-              [](UIManager& ui, const ScriptCall& c) {
-                  ui.reopenUI(entryOf(ui, c[1]));
-                  return none();
-              }},
-            action("reopen", &UIManager::reopen),
-            action("closeAllUI", &UIManager::closeAllUI),
-            M{"showWnd", "t",
-              [](UIManager& ui, const ScriptCall& c) {
-                  if (auto e = entryOf(ui, c[1])) ui.showWnd(e->getRootNode());
-                  return none();
-              }},
-            M{"hideWnd", "t",
-              [](UIManager& ui, const ScriptCall& c) {
-                  if (auto e = entryOf(ui, c[1])) ui.hideWnd(e->getRootNode());
-                  return none();
-              }},
-        });
+    return {
+        M{"showGameRootNode", "s?",
+          [](UIManager& ui, const ScriptCall& c) {
+              if (!c[1].isString()) return none();
+              std::vector<UIManager::ComponentCreator> components;
+              for (const char* name : kMainComponents) {
+                  Value comp = yr::ScriptHost::instance().getGlobal(name);
+                  if (comp.isTable())
+                      components.push_back(creatorOf(comp));
+                  else
+                      yr::log(std::string("showGameRootNode: the main game has no component ") +
+                              name);
+              }
+              ui.showGameRootNode(c[1].asString(), nullptr, components);
+              return none();
+          }},
+        M{"show", "t*",
+          [](UIManager& ui, const ScriptCall& c) {
+              const auto& v = c.values();
+              return ValueList{
+                  instanceOf(ui.show(creatorOf(c[1]), std::vector<Value>(v.begin() + 2, v.end())))};
+          }},
+        M{"getUiCount", "",
+          [](UIManager& ui, const ScriptCall&) { return ValueList{ui.getUiCount()}; }},
+        M{"getUIByType", "s",
+          [](UIManager& ui, const ScriptCall& c) {
+              return ValueList{instanceOf(ui.getUIByType(c[1].asString()))};
+          }},
+        M{"getTopUI", "",
+          [](UIManager& ui, const ScriptCall&) { return ValueList{instanceOf(ui.getTopUI())}; }},
+        M{"closeUI", "t?",
+          [](UIManager& ui, const ScriptCall& c) {
+              ui.closeUI(entryOf(ui, c[1]));
+              return none();
+          }},
+        action("closeTopUI", &UIManager::closeTopUI),
+        M{"closeUIByType", "s",
+          [](UIManager& ui, const ScriptCall& c) {
+              ui.closeUIByType(c[1].asString());
+              return none();
+          }},
+        M{"reopenUI", "t",
+          [](UIManager& ui, const ScriptCall& c) {
+              ui.reopenUI(entryOf(ui, c[1]));
+              return none();
+          }},
+        action("reopen", &UIManager::reopen),
+        action("closeAllUI", &UIManager::closeAllUI),
+        M{"showWnd", "t",
+          [](UIManager& ui, const ScriptCall& c) {
+              if (auto e = entryOf(ui, c[1])) ui.showWnd(e->getRootNode());
+              return none();
+          }},
+        M{"hideWnd", "t",
+          [](UIManager& ui, const ScriptCall& c) {
+              if (auto e = entryOf(ui, c[1])) ui.hideWnd(e->getRootNode());
+              return none();
+          }},
+    };
 }
 
 }  // namespace ScriptMainView

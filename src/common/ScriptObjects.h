@@ -16,6 +16,14 @@ inline constexpr const char* kObjects = "LoginApi";
 using yr::ScriptCall;
 using yr::ValueList;
 
+// A key of a script table (nil when missing or when the value is no keyed table).
+inline yr::Value field(const yr::Value& table, const char* key) {
+    auto it = table.asTable().find(key);
+    return it == table.asTable().end() ? yr::Value() : it->second;
+}
+
+inline ValueList none() { return {}; }
+
 // One method of an object: its name, its argument signature (ScriptArgs) and what it does with
 // the object, its arguments starting at 1 (0 is the object table).
 template <class T>

@@ -123,15 +123,23 @@ TEST_F(ScriptApiCallsTest, TheMainViewStackHoldsTheMainGamesComponents) {
         print("after", ui:getUiCount(), ui:getTopUI():getType(), ui:getUIByType("Skill"))
         ui:closeAllUI()
         print("closed", ui:getUiCount())
+        ui:registerUI("GameInitView", {create = function(self)
+          return {onEnter = function(view, arg) print("init view", arg) end,
+                  onExit = function(view) print("init view exit") end}
+        end})
+        ui:showUI("GameInitView", "hello")
+        ui:hideUI("GameInitView")
+        ui:showPopupMenu({width = 200, height = 100}, {{lable = "use", id = 1, callback = print, arg = 7}})
         ui:showSystemTips("tip text")
         ui:showLoadingHUD(3)
         ui:hideLoadingHUD()
     )"));
+    EXPECT_NE(UIManager::Instance->getPopupMenu(), nullptr);
     UIManager::destroy();
-    // (The tip and spinner log their missing art after these lines.)
+    // (The menu, tip and spinner log their missing art after these lines.)
     const std::vector<std::string> lines = log.lines();
-    ASSERT_GE(lines.size(), 6u) << log.joined();
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+    ASSERT_GE(lines.size(), 10u) << log.joined();
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 10),
               (std::vector<std::string>{
                   "before\t0",
                   "shown\t3\tRocker\tHead",
@@ -139,6 +147,10 @@ TEST_F(ScriptApiCallsTest, TheMainViewStackHoldsTheMainGamesComponents) {
                   "reopen type:Head",
                   "after\t3\tHead\tnil",
                   "closed\t0",
+                  "[ui]  UIManager:showUI(  GameInitView",
+                  "init view\thello",
+                  "[ui]  UIManager:hideUI  GameInitView",
+                  "init view exit",
               }))
         << log.joined();
     // The script still holds the UI manager's table: calls now fail cleanly.

@@ -17,6 +17,7 @@ function Hero:checkHeroDeathState() end
 function Hero:enterMap()
   if self.inMap then return end
   self.inMap = true
+  UIManager.Instance:showUI("GameInitView")
   UIManager.Instance:showGameRootNode("MainView")
   if GameSceneDraw then
     -- A simple scene: sky, ground, a road, the hero and its name.
@@ -36,6 +37,7 @@ function Hero:enterMap()
     if lm:isReconnect() then GameSceneDraw.label("reconnected", 860, 600, 18) end
     GameSceneDraw.button("log out", 880, 40, SampleMainGame.logout, 22)
   end
+  GlobalEventSystem:Fire(GameEvent.EventCloseInit)
   -- The role data for the login SDK (once per run; the login ignores later calls).
   LoginWorld.Instance:getStatisticsMgr():submitExtendData()
   print("sample main game: game scene ready, hero " .. tostring(self.id) .. " at " .. self.x .. "," .. self.y)
