@@ -1,7 +1,5 @@
 #include "src/main.h"
 
-#include "platform/native/YRGamePresenter.h"
-
 #include <cstdlib>
 #include <ctime>
 
@@ -10,22 +8,22 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/native/YRGameConfig.h"
+#include "platform/native/YRGamePresenter.h"
 #include "platform/native/YRPackageManager.h"
 #include "platform/script/ScriptHost.h"
 #include "src/LoginWorld.h"
 #include "src/VdxUtils.h"
-#include "src/config/LoginWords.h"
-#include "src/object/manager/LoginManager.h"
-#include "src/object/res/ResManager.h"
 #include "src/common/GameError.h"
 #include "src/common/GlobalFlags.h"
 #include "src/common/ScriptApi.h"
 #include "src/common/XDebug.h"
 #include "src/config/ConfigMgr.h"
+#include "src/config/LoginWords.h"
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
+#include "src/object/manager/LoginManager.h"
+#include "src/object/res/ResManager.h"
 #include "src/scene/SceneManager.h"
-#include "src/ui/UIManager.h"
 #include "src/ui/UIManager.h"
 
 namespace Entry {

@@ -234,6 +234,46 @@ std::vector<Frame> loginFrames() {
     };
 }
 
+// The server entry screen and the full server list.
+std::vector<Frame> serverFrames() {
+    constexpr RGBA none{0, 0, 0, 0};
+    return {
+        {"login_sr_hengtiao.png", 104, 45, Kind::Flat, kDark, ""},
+        {"touming.png", 16, 16, Kind::Word, none, ""},
+        {"ui_font_weihu.png", 56, 28, Kind::Word, none, "维护", kLight},
+        {"ui_font_lianghao.png", 56, 28, Kind::Word, none, "良好", {110, 220, 120, 255}},
+        {"ui_font_huobao.png", 56, 28, Kind::Word, none, "火爆", {240, 90, 70, 255}},
+        {"ui_serverlist_btn_select.png", 48, 48, Kind::Plate, kBlue, ""},
+        {"ui_serverlist_btn_cover.png", 48, 48, Kind::Border, kGold, ""},
+        {"ui_font_xzfwq.png", 160, 36, Kind::Word, none, "选择服务器", kGold},
+        {"ui_serverlist_bg.png", 820, 470, Kind::Flat, {30, 34, 50, 255}, ""},
+        {"ui_serverlist_bottom_bar.png", 585, 8, Kind::Line, kGold, ""},
+        {"server_lastTimeLogin.png", 140, 30, Kind::Word, none, "最近登录", kGold},
+    };
+}
+
+// The account login screen, the notice board and the reconnect box.
+std::vector<Frame> accountNoticeFrames() {
+    constexpr RGBA kField{16, 18, 24, 255}, kBoard{30, 34, 50, 255}, kBox{40, 44, 58, 235};
+    return {
+        {"login_count.png", 110, 40, Kind::Word, {0, 0, 0, 0}, "账 号"},
+        {"login_password.png", 110, 40, Kind::Word, {0, 0, 0, 0}, "密 码"},
+        {"login_squares_roleNameBg.png", 64, 40, Kind::Flat, kField, ""},
+        {"login_common_selectBox.png", 36, 36, Kind::Border, kLight, ""},
+        {"login_common_selectIcon.png", 36, 36, Kind::Dot, kGreen, ""},
+        {"common_btn_fenlei.png", 170, 56, Kind::Plate, kGold, ""},
+        {"login_game.png", 130, 36, Kind::Word, {0, 0, 0, 0}, "进入游戏"},
+        {"login_register.png", 110, 36, Kind::Word, {0, 0, 0, 0}, "注册账号"},
+        {"login_safety.png", 110, 36, Kind::Word, {0, 0, 0, 0}, "账号安全"},
+        {"NotifyTitle.png", 110, 38, Kind::Word, {0, 0, 0, 0}, "公 告", kGold},
+        {"login_squares_bg2.png", 64, 64, Kind::Flat, kBoard, ""},
+        {"login_squares_bg3.png", 64, 64, Kind::Flat, darker(kBoard), ""},
+        {"login_rank_nomal_btn.png", 160, 48, Kind::Plate, kBlue, ""},
+        {"login_rank_select_btn.png", 160, 48, Kind::Plate, kGreen, ""},
+        {"login_commom_editFrame.png", 64, 40, Kind::Flat, kBox, ""},
+    };
+}
+
 Image cover(int w, int h, const std::string& caption) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
@@ -285,7 +325,10 @@ int main(int argc, char** argv) {
     }
     std::string out = argv[1];
     std::map<std::string, Frame> styles;
-    for (const auto& f : loginFrames()) {
+    std::vector<Frame> frames = loginFrames();
+    for (auto& f : serverFrames()) frames.push_back(std::move(f));
+    for (auto& f : accountNoticeFrames()) frames.push_back(std::move(f));
+    for (const auto& f : frames) {
         if (!Config::UIImage.count(f.name)) {
             std::fprintf(stderr, "login-uiart: %s has no row in the image table\n", f.name.c_str());
             return 1;
@@ -309,6 +352,9 @@ int main(int argc, char** argv) {
     ok = savePng(kraft(256, 256), out + "/ui/ui_img/common/kraft_bg.pvr") && ok;
     ok = savePng(cover(960, 640, "login"), out + "/loginUi/login/loading.jpg", true) && ok;
     ok = savePng(logo(420, 160, "LOGO"), out + "/loginUi/login/login_logo.png") && ok;
+    ok = savePng(cover(960, 640, "selectRoleBg.jpg"), out + "/loginUi/login/selectRoleBg.jpg",
+                 true) &&
+         ok;
     if (!ok) {
         std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());
         return 1;

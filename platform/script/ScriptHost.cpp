@@ -420,7 +420,9 @@ Value toValue(lua_State* L, int idx) {
 }
 }  // namespace
 
-void scriptPrint(std::string_view line) { log(line); }
+void scriptPrint(std::string_view line) {
+    log(line);
+}
 
 void logScriptError(std::string_view message) {
     log(kDashes);

@@ -73,6 +73,7 @@ TextTable LoginWords = {
     {327, "请输入\"OK\"来确认"},
     // Ours.
     {kWordServerSilent, "服务器没有响应，请稍后重试"},
+    {kWordServerMaintenance, "服务器维护中，请稍后再试"},
 };
 
 const std::vector<int>& loginWordIds() {
@@ -93,7 +94,7 @@ const std::vector<int>& loginWordIds() {
 }
 
 const std::vector<int>& ownWordIds() {
-    static const std::vector<int> ids = {kWordServerSilent};
+    static const std::vector<int> ids = {kWordServerSilent, kWordServerMaintenance};
     return ids;
 }
 

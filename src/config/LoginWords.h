@@ -12,6 +12,7 @@ extern TextTable LoginWords;
 
 // Texts of ours where the login has none of its own (ids from 90001 on, never the game's).
 inline constexpr int kWordServerSilent = 90001;  // a game server that accepts and never answers
+inline constexpr int kWordServerMaintenance = 90002;  // a server in maintenance without a notice
 
 // The ids of those texts of ours, ascending.
 const std::vector<int>& ownWordIds();

@@ -15,8 +15,10 @@
 #include "src/actionEvent/HttpHandler.h"
 #include "src/config/ConfigMgr.h"
 #include "src/config/LoginWords.h"
+#include "src/object/manager/LoginUi.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/ui/MessageBox.h"
+#include "src/ui/login/NotifyView.h"
 
 namespace {
 using json = nlohmann::json;
@@ -135,6 +137,7 @@ NotifyManager::NotifyManager() {
                                               FCOLOR("ColorYellow2")),
                           TitleAlign::Center);
     };
+    services_.maintainTip = [](const std::string& text) { LoginUi::current().tip(text); };
     if (auto* s = servers()) {
         s->services().requireServerNotifyUrlList = [this](const std::string& id) {
             requireServerNotifyUrlList(id);
@@ -186,7 +189,9 @@ void NotifyManager::requireServerNotifyUrlList(const std::string& serverId) {
     ++cycle_;
     route(true);
     std::string tmpl = services_.noticeListUrl();
+    listPending_ = false;
     if (tmpl.empty()) return;
+    listPending_ = true;
     std::string url = replaceAll(replaceAll(tmpl, "{serverId}", YRGameHelper::urlEncode(serverId)),
                                  "{qdCode}", YRGameHelper::urlEncode(services_.qdCode()));
     services_.post(url, listTag());
@@ -198,10 +203,27 @@ bool NotifyManager::checkIsValidNotify(const NotifyObj& n) const {
     return n.beginTime.asReal() / 1000.0 < now && now < n.endTime.asReal() / 1000.0;
 }
 
+void NotifyManager::setNeedShowMaintainView(bool f) {
+    showMaintain = f;
+    if (f && !listPending_) tipMaintenanceWithoutNotice();
+}
+
+void NotifyManager::tipMaintenanceWithoutNotice() {
+    if (!showMaintain || !services_.maintainTip) return;
+    for (const auto& n : notifyList)
+        if (numeric(n->getType()) == 3) return;
+    services_.maintainTip(std::string(Config::LoginWords[Config::kWordServerMaintenance]));
+}
+
 void NotifyManager::handleNotifyUrlList(int status, const std::string& body) {
     tatleNotify = 0;
     haveReceive = 0;
-    if (status != 200) return;
+    listPending_ = false;
+    if (status == 200) takeNotifyList(body);
+    tipMaintenanceWithoutNotice();
+}
+
+void NotifyManager::takeNotifyList(const std::string& body) {
     auto j = json::parse(body, nullptr, false);
     if (j.is_discarded() || !(j.is_array() || j.is_object())) return;
     int dropped = 0;
@@ -258,11 +280,22 @@ void NotifyManager::handleNotifyContents(int status, const std::string& body) {
     if (readyShow && haveReceive == tatleNotify) {
         removeValidNotifys();
         if (needShow()) {
-            yr::log("notice board ready");
+            showNotifyViewInLogin();
             readyShow = false;
             isFirstLogin = false;
         }
     }
+}
+
+void NotifyManager::showNotifyViewInLogin() {
+    if (!UIManager::Instance) {
+        yr::log("NotifyManager: no UI manager to show the notice board on");
+        return;
+    }
+    auto board = NotifyView::create(*this);
+    board->setSwallowAllTouch(true);
+    LoginBaseUI::keepAliveByRoot(board);  // until its close button
+    UIManager::Instance->showDialog(board->getRootNode(), 1);
 }
 
 std::string NotifyManager::getMaintainNotifyMsg(const NotifyObj& n) const {
