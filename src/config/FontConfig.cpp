@@ -156,6 +156,11 @@ const std::map<std::string, std::string, std::less<>> UIImage = {
     {"login_loadSence_font.png", "loginUi/ui_login/ui_login_server.plist"},
     {"login_loadSence_point.png", "loginUi/ui_login/ui_login_server.plist"},
     {"login_loading.png", "loginUi/ui_login/ui_login_server.plist"},
+    // The update screen's progress frame, its two bars and their lights.
+    {"login_progressBg.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"login_loadProgressBg.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"login_loadProgressBlue.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"login_loadProgressRed.png", "loginUi/ui_login/ui_login_server.plist"},
     // login_common_4444: buttons and small controls.
     {"btn_1_select.png", "loginUi/login_common_4444.plist"},
     {"common_bianjian.png", "loginUi/login_common_4444.plist"},

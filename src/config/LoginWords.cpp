@@ -73,6 +73,10 @@ TextTable LoginWords = {
     {327, "请输入\"OK\"来确认"},
     // Ours.
     {kWordServerSilent, "服务器没有响应，请稍后重试"},
+    {kWordUpdateNotInstalled, "更新无法安装，请稍后重试"},
+    {kWordUpdatePackageDamaged, "更新的资源包已损坏，请稍后重试"},
+    {kWordUpdateNotApplied, "更新无法应用，请稍后重试"},
+    {kWordUpdateNoProgress, "更新未完成，请稍后重试"},
 };
 
 const std::vector<int>& loginWordIds() {
@@ -93,7 +97,9 @@ const std::vector<int>& loginWordIds() {
 }
 
 const std::vector<int>& ownWordIds() {
-    static const std::vector<int> ids = {kWordServerSilent};
+    static const std::vector<int> ids = {kWordServerSilent, kWordUpdateNotInstalled,
+                                         kWordUpdatePackageDamaged, kWordUpdateNotApplied,
+                                         kWordUpdateNoProgress};
     return ids;
 }
 

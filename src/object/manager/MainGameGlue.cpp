@@ -117,6 +117,13 @@ end
 function G.requestTalismanList() local t = mgr("getTalismanManager"); if t then t:requestTalismanList(); return true end end
 function G.requestNewMarketingList() local pa = mgr("getPayActivityManager"); if pa then pa:requestNewMarketingList(); return true end end
 function G.analyzeId(name) return GameAnalyzeID and GameAnalyzeID[name] end
+function G.resDownloadRewards(key)
+  if not (GameData and GameData.ResDownload) then return end
+  local out, row = {}, GameData.ResDownload[key]
+  for _, r in ipairs(row and row.reward or {}) do out[#out + 1] = r.refId; out[#out + 1] = r.number end
+  return true, out
+end
+function G.reloadMapConfig() local m = mgr("getMapManager"); if m then m:loadConfig(); return true end end
 )LUA";
 
 class ScriptGlue : public MainGameCalls {

@@ -38,15 +38,6 @@ std::optional<std::vector<uint64_t>> versionParts(const std::string& text) {
 
 }  // namespace
 
-ResManager::ResManager() {
-    Instance = this;
-    for (const auto& row : VdxUtils::LevelRes) rewardList[row.name] = false;
-}
-
-ResManager::~ResManager() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void ResManager::setStepReporter(std::function<void(int)> reporter) {
     stepReporter() = std::move(reporter);
 }
