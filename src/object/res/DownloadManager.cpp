@@ -112,7 +112,11 @@ void DownloadManager::moveDownloadedFile(std::function<void(MoveResult)> done) {
     auto pending = std::make_shared<Pending>();
     pending->done = std::move(done);
     std::string storage = yr::YRPackageManager::Instance()->storagePath();
-    std::vector<std::pair<std::string, std::string>> moves;  // from, final name
+    struct Move {
+        std::string from, real;
+        std::pair<uint32_t, uint32_t> version;
+    };
+    std::vector<Move> moves;
     for (const auto& item : items_) {
         if (!item.package) continue;
         auto real = VdxUtils::tempNameToRealName(item.name);
@@ -120,34 +124,41 @@ void DownloadManager::moveDownloadedFile(std::function<void(MoveResult)> done) {
             continue;
         std::string from = downloadPath + "/" + item.name;
         auto fresh = fileVersion(from);
+        if (!fresh) {
+            yr::log("download: " + item.name + " is not there as a package; not moved");
+            pending->result.ok = false;
+            continue;
+        }
         auto old = fileVersion(storage + *real);
-        if (fresh && old && *fresh < *old && !allowOlder_) {
+        if (old && *fresh < *old && !allowOlder_) {
             yr::log("download: " + item.name + " is older than the package in place; not moved");
             pending->result.ok = false;
             continue;
         }
-        moves.emplace_back(from, *real);
+        moves.push_back({from, *real, *fresh});
     }
     pending->left = static_cast<int>(moves.size());
     auto finish = [pending] {
         if (pending->done) pending->done(pending->result);
     };
-    for (const auto& [from, real] : moves) {
-        std::string to = storage + real;
+    for (const auto& m : moves) {
+        std::string to = storage + m.real;
         std::error_code ec;
-        auto size = fs::file_size(from, ec);
-        YRGameHelper::moveFile(from, to, [pending, from, to, real, size, finish] {
-            std::error_code e;
-            if (fs::exists(to, e) && !fs::exists(from, e)) {
-                pending->result.moved.push_back(real);
-            } else {
-                yr::log("download: moving " + real + " into place failed");
-                pending->result.ok = false;
-                if (YRGameHelper::getRomFreeSpace() < static_cast<int64_t>(size))
-                    pending->result.noSpace = true;
-            }
-            if (--pending->left == 0) finish();
-        });
+        auto size = fs::file_size(m.from, ec);
+        YRGameHelper::moveFile(
+            m.from, to,
+            [pending, from = m.from, to, real = m.real, version = m.version, size, finish] {
+                std::error_code e;
+                if (fileVersion(to) == version && !fs::exists(from, e)) {
+                    pending->result.moved.push_back(real);
+                } else {
+                    yr::log("download: moving " + real + " into place failed");
+                    pending->result.ok = false;
+                    if (YRGameHelper::getRomFreeSpace() < static_cast<int64_t>(size))
+                        pending->result.noSpace = true;
+                }
+                if (--pending->left == 0) finish();
+            });
     }
     if (moves.empty()) finish();
     delayStop();

@@ -102,6 +102,9 @@ ResourcesUpdateView::ResourcesUpdateView() {
     if (speedLabel && progressLabel) {
         speedLabel->setName("speedLabel");
         progressLabel->setName("progressLabel");
+        // Right-aligned: the texts grow to the left of the frame's right edge.
+        speedLabel->setAnchorPoint(Vec2(1, 0.5f));
+        progressLabel->setAnchorPoint(Vec2(1, 0.5f));
         frame->addChild(speedLabel, 2);
         frame->addChild(progressLabel, 2);
         VisibleRect::relativePosition(speedLabel.get(), frame.get(),
