@@ -2,17 +2,18 @@
 
 #include <filesystem>
 
+#include "platform/native/YRGameConfig.h"
 #include "platform/native/YRGameHelper.h"
 #include "src/actionEvent/HttpHandler.h"
 #include "src/actionEvent/LoginActionHandler.h"
 #include "src/gameevent/LoginUIHandler.h"
 #include "src/object/manager/LoginManager.h"
-#include "src/object/manager/NotifyManager.h"
-#include "src/object/manager/StatisticsMgr.h"
-#include "src/test/DemoDriver.h"
 #include "src/object/manager/LoginSettingMgr.h"
+#include "src/object/manager/NotifyManager.h"
 #include "src/object/manager/ServerMgr.h"
+#include "src/object/manager/StatisticsMgr.h"
 #include "src/object/tips/TipsManager.h"
+#include "src/test/DemoDriver.h"
 
 LoginWorld* LoginWorld::Instance = nullptr;
 
@@ -28,26 +29,43 @@ LoginWorld::Make make() {
 }
 }  // namespace
 
-bool robotDataFileExists() {
+bool robotWanted() {
+    if (!YRGameConfig::getInstance()->getTestMarkersEnabled()) return false;
     std::error_code ec;
     return std::filesystem::exists(YRGameHelper::getExtStoragePath() + "/myAuto.txt", ec);
 }
 
-// One line per manager or handler, in creation order. Lines of classes that are not built yet
-// are added here by whoever builds them.
+namespace {
+// The server manager comes after the login manager, so the world gives it the login manager's
+// connect (the login manager's own constructor finds no server manager to wire).
+std::shared_ptr<void> makeServerMgr() {
+    auto servers = std::make_shared<ServerMgr>();
+    servers->services().connectServer = [](const yr::Value& ip, const yr::Value& port,
+                                           const yr::Value& id) {
+        auto* w = LoginWorld::Instance;
+        if (w && w->getLoginManager()) w->getLoginManager()->connectServer(ip, port, id);
+    };
+    return servers;
+}
+}  // namespace
+
+// One line per manager or handler, in creation order: the managers, the game-event handler,
+// the two message handlers, the test robot, then our demo driver. The robot's line goes in at
+// its marked place once it is built.
 std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
     static std::vector<Creation> list = {
         {"TipsManager", Slot::TipsManager, make<TipsManager>()},
-        {"ServerMgr", Slot::ServerMgr, make<ServerMgr>()},
-        {"LoginSettingMgr", Slot::LoginSettingMgr, make<LoginSettingMgr>()},
+        {"LoginManager", Slot::LoginManager, make<LoginManager>()},
+        {"ServerMgr", Slot::ServerMgr, makeServerMgr},
         {"NotifyManager", Slot::NotifyManager, make<NotifyManager>()},
         {"StatisticsMgr", Slot::StatisticsMgr, make<StatisticsMgr>()},
-        {"LoginManager", Slot::LoginManager, make<LoginManager>()},
+        {"LoginSettingMgr", Slot::LoginSettingMgr, make<LoginSettingMgr>()},
         {"LoginUIHandler", Slot::UIHandler, make<LoginUIHandler>()},
         {"LoginActionHandler", Slot::ActionHandler, make<LoginActionHandler>()},
-        // The HTTP reply dispatcher follows the TCP message handler.
         {"HttpHandler", Slot::ActionHandler, make<HttpHandler>()},
-        {"DemoDriver", Slot::Other, make<DemoDriver>(), [] { return !DemoDriver::account().empty(); }},
+        // Here: {"LoginGuajiMgr", Slot::Other, make<LoginGuajiMgr>(), robotWanted}.
+        {"DemoDriver", Slot::Other, make<DemoDriver>(),
+         [] { return !DemoDriver::account().empty(); }},
     };
     return list;
 }

@@ -75,5 +75,6 @@ private:
     std::vector<std::shared_ptr<void>> others_;
 };
 
-// True when the test robot's data file exists in external storage.
-bool robotDataFileExists();
+// The test robot is made: the build enables test markers and its data file "myAuto.txt" exists
+// in external storage.
+bool robotWanted();

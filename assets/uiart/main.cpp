@@ -238,6 +238,24 @@ std::vector<Frame> loginFrames() {
     };
 }
 
+// The server entry screen and the full server list.
+std::vector<Frame> serverFrames() {
+    constexpr RGBA none{0, 0, 0, 0};
+    return {
+        {"login_sr_hengtiao.png", 104, 45, Kind::Flat, kDark, ""},
+        {"touming.png", 16, 16, Kind::Word, none, ""},
+        {"ui_font_weihu.png", 56, 28, Kind::Word, none, "维护", kLight},
+        {"ui_font_lianghao.png", 56, 28, Kind::Word, none, "良好", {110, 220, 120, 255}},
+        {"ui_font_huobao.png", 56, 28, Kind::Word, none, "火爆", {240, 90, 70, 255}},
+        {"ui_serverlist_btn_select.png", 48, 48, Kind::Plate, kBlue, ""},
+        {"ui_serverlist_btn_cover.png", 48, 48, Kind::Border, kGold, ""},
+        {"ui_font_xzfwq.png", 160, 36, Kind::Word, none, "选择服务器", kGold},
+        {"ui_serverlist_bg.png", 820, 470, Kind::Flat, {30, 34, 50, 255}, ""},
+        {"ui_serverlist_bottom_bar.png", 585, 8, Kind::Line, kGold, ""},
+        {"server_lastTimeLogin.png", 140, 30, Kind::Word, none, "最近登录", kGold},
+    };
+}
+
 Image cover(int w, int h, const std::string& caption) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
@@ -289,7 +307,9 @@ int main(int argc, char** argv) {
     }
     std::string out = argv[1];
     std::map<std::string, Frame> styles;
-    for (const auto& f : loginFrames()) {
+    std::vector<Frame> frames = loginFrames();
+    for (auto& f : serverFrames()) frames.push_back(std::move(f));
+    for (const auto& f : frames) {
         if (!Config::UIImage.count(f.name)) {
             std::fprintf(stderr, "login-uiart: %s has no row in the image table\n", f.name.c_str());
             return 1;
@@ -313,6 +333,9 @@ int main(int argc, char** argv) {
     ok = savePng(kraft(256, 256), out + "/ui/ui_img/common/kraft_bg.pvr") && ok;
     ok = savePng(cover(960, 640, "login"), out + "/loginUi/login/loading.jpg", true) && ok;
     ok = savePng(logo(420, 160, "LOGO"), out + "/loginUi/login/login_logo.png") && ok;
+    ok = savePng(cover(960, 640, "selectRoleBg.jpg"), out + "/loginUi/login/selectRoleBg.jpg",
+                 true) &&
+         ok;
     ok = savePng(cover(960, 640, "update"), out + "/loginUi/login/enterGameBg.jpg", true) && ok;
     ok = savePng(cover(960, 640, "update"), out + "/loginUi/login/enterGameBg_zuvoru.png") && ok;
     if (!ok) {

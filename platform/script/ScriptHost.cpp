@@ -215,7 +215,7 @@ int dofileFromSources(lua_State* L) {
     return lua_gettop(L) - 1;
 }
 
-// print goes to the engine's log: the arguments' text forms, tab-separated, one line.
+// print: the arguments' text forms, tab-separated, one line through scriptPrint.
 int printToLog(lua_State* L) {
     int n = lua_gettop(L);
     std::string line;
@@ -231,11 +231,13 @@ int printToLog(lua_State* L) {
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
-    log(line);
+    scriptPrint(line);
     return 0;
 }
 
 }  // namespace
+
+void scriptPrint(std::string_view line) { log(line); }
 
 void logScriptError(std::string_view message) {
     log(kDashes);

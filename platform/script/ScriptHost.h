@@ -128,6 +128,10 @@ private:
     std::vector<std::pair<std::string, ScriptFunction>> functions_;
 };
 
+// The runtime's print: one line through the engine's log, so it reaches every log sink (the
+// host's --log file included). Scripts' `print` joins its arguments with tabs and comes here.
+void scriptPrint(std::string_view line);
+
 // Logs a script error in the form of the entry's error handler: a line of 40 dashes, the
 // message with its traceback, a line of 40 dashes.
 void logScriptError(std::string_view message);

@@ -76,8 +76,8 @@ private:
         yr::Value heroId;
         PropertyTable props;
         int newRole = 0;
-        int64_t cellX = 0, cellY = 0;
-        std::string sceneId;
+        // As the property getters give them (numbers stay numbers, texts stay texts).
+        yr::Value cellX, cellY, sceneId;
     };
     void tick();
     void enterGame();

@@ -120,10 +120,9 @@ void LoginActionHandler::onCharacterLogin(iBinaryReader& r) {
         return;
     }
     e.props = std::move(*block.table);
-    e.cellX = PropertyDictionary::getProperty(e.props, "positionX").asInt();
-    e.cellY = PropertyDictionary::getProperty(e.props, "positionY").asInt();
-    const Value& scene = PropertyDictionary::getProperty(e.props, "sceneRefId");
-    e.sceneId = scene.isString() ? scene.asString() : scene.toString();
+    e.cellX = PropertyDictionary::get_positionX(e.props);
+    e.cellY = PropertyDictionary::get_positionY(e.props);
+    e.sceneId = PropertyDictionary::get_sceneRefId(e.props);
     entry_ = std::move(e);
     count = 0;
     stopSequence();
@@ -157,8 +156,7 @@ void LoginActionHandler::enterGame() {
         flat.emplace_back(k);
         flat.push_back(v);
     }
-    game().call(MainGameOp::createHero, {e.heroId, Value(flat), Value(static_cast<long long>(e.cellX)),
-                                         Value(static_cast<long long>(e.cellY))});
+    game().call(MainGameOp::createHero, {e.heroId, Value(flat), e.cellX, e.cellY});
     services_.requestStepStatistics(GameStep::EnterGameFinish);
     game().call(MainGameOp::startTime);
     services_.requestCanGetReward();
@@ -166,14 +164,15 @@ void LoginActionHandler::enterGame() {
     LoginUi::current().clearSystemTips();
     if (e.newRole == 1) services_.submitUserData("createRole");
     if (services_.inLoginScene()) services_.switchScene("GameScene");
-    Value previous = game().first(MainGameOp::getMapRefId).value_or(Value());
-    game().call(MainGameOp::loadMap, {Value(e.sceneId)});
+    Value previous;
+    if (auto map = game().first(MainGameOp::getMapRefId)) previous = *map;
+    game().call(MainGameOp::loadMap, {e.sceneId});
     if (auto n = GameEvent::lookup("EVENT_MAIN_UI")) fire(*n);
-    game().call(MainGameOp::setActivityArrowBtn, {previous, Value(e.sceneId)});
+    game().call(MainGameOp::setActivityArrowBtn, {previous, e.sceneId});
     if (lm && lm->isReconnect()) {
         game().call(MainGameOp::clearServerEntity);
         auto current = game().first(MainGameOp::getCurrentMapRefId);
-        if (current && current->toString() == e.sceneId) game().call(MainGameOp::sendSceneReady);
+        if (current && *current == e.sceneId) game().call(MainGameOp::sendSceneReady);
         if (lm->isReConnectHandup()) {
             game().call(MainGameOp::startHandup);
             lm->clearReConnectHandup();
@@ -181,10 +180,8 @@ void LoginActionHandler::enterGame() {
     }
     game().call(MainGameOp::centreView);
     services_.requestStepStatistics(GameStep::EnterScene);
-    if (services_.sdkPath()) {
-        auto name = game().first(MainGameOp::heroName);
-        services_.setPlayerName(name ? name->toString() : std::string());
-    }
+    if (services_.sdkPath())
+        services_.setPlayerName(PropertyDictionary::get_name(e.props).toString());
     game().call(MainGameOp::resetConfigFor, {e.heroId});
     game().call(MainGameOp::prepareManagers);
     game().call(MainGameOp::checkHeroDeathState);

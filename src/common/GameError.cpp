@@ -2,7 +2,7 @@
 
 #include <execinfo.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/engine/Log.h"
@@ -23,8 +23,7 @@ std::string currentStackTrace() {
 }
 
 void __G__TRACKBACK__(std::string_view message) {
-    std::fputs("error\n", stdout);
-    std::fflush(stdout);
+    yr::scriptPrint("error");
     yr::logScriptError(std::string(message) + "\n" + currentStackTrace());
 }
 

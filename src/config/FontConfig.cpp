@@ -156,6 +156,18 @@ const std::map<std::string, std::string, std::less<>> UIImage = {
     {"login_loadSence_font.png", "loginUi/ui_login/ui_login_server.plist"},
     {"login_loadSence_point.png", "loginUi/ui_login/ui_login_server.plist"},
     {"login_loading.png", "loginUi/ui_login/ui_login_server.plist"},
+    // ... and the server entry screen and the full server list.
+    {"login_sr_hengtiao.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"server_lastTimeLogin.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"touming.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"ui_font_huobao.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"ui_font_lianghao.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"ui_font_weihu.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"ui_font_xzfwq.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"ui_serverlist_bg.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"ui_serverlist_bottom_bar.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"ui_serverlist_btn_cover.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"ui_serverlist_btn_select.png", "loginUi/ui_login/ui_login_server.plist"},
     // The update screen's progress frame, its two bars and their lights.
     {"login_progressBg.png", "loginUi/ui_login/ui_login_server.plist"},
     {"login_loadProgressBg.png", "loginUi/ui_login/ui_login_server.plist"},

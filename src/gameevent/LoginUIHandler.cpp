@@ -18,6 +18,8 @@
 #include "src/ui/UIManager.h"
 #include "src/ui/login/GetServerListHUDView/GetServerListHUDView.h"
 #include "src/ui/login/ResourcesUpdateView/ResourcesUpdateView.h"
+#include "src/ui/login/SelectServer/AllServerView.h"
+#include "src/ui/login/SignServerView/SignServerView.h"
 #include "src/ui/utils/EditBoxDialog.h"
 #include "src/utils/TextFormat.h"
 
@@ -48,6 +50,8 @@ std::shared_ptr<GetServerListHUDView> fetchView() {
 
 const std::vector<LoginUIHandler::ViewKey>& LoginUIHandler::viewKeys() {
     static const std::vector<ViewKey> keys = {
+        {"AllServerView", creator<AllServerView>()},
+        {"SignServerView", creator<SignServerView>()},
         {"EditBoxDialog", creator<EditBoxDialog>()},
         {"MessageBox", creator<MessageBox>()},
         {"MessageBoxWithEdit", creator<MessageBoxWithEdit>()},
@@ -74,6 +78,10 @@ LoginUIHandler::LoginUIHandler() {
     });
     on(GameEvent::EventShowGetServerListHUD,
        [this](const yr::ValueList&) { handleShowGetServerListView(); });
+    on(GameEvent::EVENT_SELECTALLSERVER_UI,
+       [this](const yr::ValueList&) { showView("AllServerView"); });
+    on(GameEvent::EVENT_SELECTSIGNSERVER_UI,
+       [this](const yr::ValueList&) { showView("SignServerView"); });
     on(GameEvent::EventSaveUserNameAndPwd, [](const yr::ValueList&) {
         if (auto* lm = loginManager())
             lm->saveUserAndPwd(lm->isSaveUserNameAndPwd().value_or(false));

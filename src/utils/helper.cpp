@@ -1,8 +1,7 @@
 #include "src/utils/helper.h"
 
-#include <cstdio>
-
 #include "platform/engine/Log.h"
+#include "platform/script/ScriptHost.h"
 
 namespace {
 
@@ -47,8 +46,7 @@ std::string print_r_text(const yr::Value::List& table, std::string_view title) {
 void print_r(const yr::Value& value, std::string_view title) {
     if (!value.truthy()) return;
     if (!value.isList()) {
-        std::printf("table:\t%s\n", value.toString().c_str());
-        std::fflush(stdout);
+        yr::scriptPrint("table:\t" + value.toString());
         return;
     }
     yr::log(print_r_text(value.asList(), title));

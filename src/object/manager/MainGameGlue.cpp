@@ -55,16 +55,17 @@ function G.loadModule(name) require(name); return true end
 function G.newOrClearWorld()
   if not world() then
     if not GameWorld then return end
-    GameWorld.New(); mgr("getMapManager"):loadConfig()
+    GameWorld.New(); local m = mgr("getMapManager"); if m then m:loadConfig() end
   else
     world():clearGameWorld()
   end
   return true
 end
 function G.createHero(id, props, x, y)
+  local em = mgr("getEntityManager"); if not em then return end
   local pt = {}
   for i = 1, #props, 2 do pt[props[i]] = props[i + 1] end
-  local h = mgr("getEntityManager"):createHero(id)
+  local h = em:createHero(id); if not h then return end
   h:setPT(pt); h:setCellXY(x, y)
   return true
 end

@@ -15,6 +15,7 @@
 #include "src/actionEvent/HttpHandler.h"
 #include "src/config/ConfigMgr.h"
 #include "src/config/LoginWords.h"
+#include "src/object/manager/LoginUi.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/ui/MessageBox.h"
 
@@ -135,6 +136,7 @@ NotifyManager::NotifyManager() {
                                               FCOLOR("ColorYellow2")),
                           TitleAlign::Center);
     };
+    services_.maintainTip = [](const std::string& text) { LoginUi::current().tip(text); };
     if (auto* s = servers()) {
         s->services().requireServerNotifyUrlList = [this](const std::string& id) {
             requireServerNotifyUrlList(id);
@@ -186,7 +188,9 @@ void NotifyManager::requireServerNotifyUrlList(const std::string& serverId) {
     ++cycle_;
     route(true);
     std::string tmpl = services_.noticeListUrl();
+    listPending_ = false;
     if (tmpl.empty()) return;
+    listPending_ = true;
     std::string url = replaceAll(replaceAll(tmpl, "{serverId}", YRGameHelper::urlEncode(serverId)),
                                  "{qdCode}", YRGameHelper::urlEncode(services_.qdCode()));
     services_.post(url, listTag());
@@ -198,10 +202,27 @@ bool NotifyManager::checkIsValidNotify(const NotifyObj& n) const {
     return n.beginTime.asReal() / 1000.0 < now && now < n.endTime.asReal() / 1000.0;
 }
 
+void NotifyManager::setNeedShowMaintainView(bool f) {
+    showMaintain = f;
+    if (f && !listPending_) tipMaintenanceWithoutNotice();
+}
+
+void NotifyManager::tipMaintenanceWithoutNotice() {
+    if (!showMaintain || !services_.maintainTip) return;
+    for (const auto& n : notifyList)
+        if (numeric(n->getType()) == 3) return;
+    services_.maintainTip(std::string(Config::LoginWords[Config::kWordServerMaintenance]));
+}
+
 void NotifyManager::handleNotifyUrlList(int status, const std::string& body) {
     tatleNotify = 0;
     haveReceive = 0;
-    if (status != 200) return;
+    listPending_ = false;
+    if (status == 200) takeNotifyList(body);
+    tipMaintenanceWithoutNotice();
+}
+
+void NotifyManager::takeNotifyList(const std::string& body) {
     auto j = json::parse(body, nullptr, false);
     if (j.is_discarded() || !(j.is_array() || j.is_object())) return;
     int dropped = 0;

@@ -75,6 +75,8 @@ class NotifyManager {
         std::function<std::string()> qdCode;  // group id of the reply, else channel code 1
         std::function<int64_t()> nowSeconds;
         std::function<void(const std::string& title, const std::string& text)> maintainBox;
+        // The tip for a server in maintenance that publishes no maintenance notice.
+        std::function<void(const std::string& text)> maintainTip;
     };
     NotifyManager();
     explicit NotifyManager(Services s);
@@ -98,7 +100,9 @@ class NotifyManager {
     // is replaced by U+FFFD, so labels get valid text.
     static std::string unescape(std::string_view text);
 
-    void setNeedShowMaintainView(bool f) { showMaintain = f; }
+    // Set for a chosen server in maintenance: its maintenance notices open boxes; when it has
+    // none in force (or no notice list comes), a tip says that the server is in maintenance.
+    void setNeedShowMaintainView(bool f);
     bool getNeedShowMaintainView() const { return showMaintain; }
     void setAppUpdate(bool f) { appUpdate = f; }
     bool getAppUpdate() const { return appUpdate; }
@@ -126,6 +130,9 @@ class NotifyManager {
     void removeValidNotifys();
     bool needShow();
     void route(bool on);
+    void takeNotifyList(const std::string& body);
+    void tipMaintenanceWithoutNotice();
     Services services_;
+    bool listPending_ = false;
     uint64_t cycle_ = 0;
 };

@@ -13,14 +13,20 @@ std::string text(const yr::Value& v) {
     return v.isNil() ? std::string() : v.toString();
 }
 
-// Maintenance: state -1, 0 or 1 (numbers only).
-bool inMaintenance(const yr::Value& state) {
-    if (!state.isNumber()) return false;
+}  // namespace
+
+ServerMgr::StateKind ServerMgr::stateKind(const yr::Value& state) {
+    if (!state.isNumber()) return StateKind::Busy;
     double s = state.asReal();
-    return s == -1 || s == 0 || s == 1;
+    if (s == -1 || s == 0 || s == 1) return StateKind::Maintenance;
+    return s == 2 ? StateKind::Good : StateKind::Busy;
 }
 
-}  // namespace
+std::optional<std::string> ServerMgr::recentEntryId(std::string_view entry) {
+    size_t eq = entry.find('=');
+    if (eq == std::string_view::npos || entry.substr(0, eq) != "serverid") return std::nullopt;
+    return std::string(entry.substr(eq + 1));
+}
 
 ServerMgr::ServerMgr(Services services) : services_(std::move(services)) {}
 
@@ -72,6 +78,12 @@ ServerMgr::ServerPtr ServerMgr::getServer(std::string_view ip, std::string_view 
 
 ServerMgr::ServerPtr ServerMgr::getServerByShowOrder(const yr::Value& n) const {
     if (!n.isNumber()) return nullptr;
+    // The sort numbers the list N down to 1, so show order n stands at place N - n.
+    double want = n.asReal(), size = double(serverList_.size());
+    if (want >= 1 && want <= size && want == double(static_cast<long long>(want))) {
+        const auto& s = serverList_[static_cast<size_t>(size - want)];
+        if (s->numberIs("showOrders", want)) return s;
+    }
     for (const auto& s : serverList_)
         if (s->numberIs("showOrders", n.asReal())) return s;
     return nullptr;
@@ -173,7 +185,7 @@ void ServerMgr::handleServerLogin(const ServerPtr& server) {
     if (services_.requestStepStatistics) services_.requestStepStatistics(kStepStartEnterGame);
     if (services_.requireServerNotifyUrlList)
         services_.requireServerNotifyUrlList(server->idText());
-    if (!whitelistHolds() && inMaintenance(server->getServerState())) {
+    if (!whitelistHolds() && stateKind(server->getServerState()) == StateKind::Maintenance) {
         if (services_.setNeedShowMaintainView) services_.setNeedShowMaintainView(true);
         return;
     }

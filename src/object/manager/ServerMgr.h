@@ -15,7 +15,7 @@
 // the user-default store under Recent_Server ("ip=" a ",port=" p "&" per server) and Recent_Id
 // ("serverid=" id "&"), newest first, at most MaxRecentServerCount each.
 class ServerMgr {
-public:
+  public:
     using ServerPtr = std::shared_ptr<ServerObject>;
     static constexpr int MaxRecentServerCount = 4;
     static constexpr int kStepStartEnterGame = 10050;
@@ -36,6 +36,15 @@ public:
         std::function<void(const yr::Value& ip, const yr::Value& port, const yr::Value& id)>
             connectServer;
     };
+
+    // A server's state read as a number: -1, 0 and 1 are maintenance, 2 is good, any other
+    // value (also one that is no number, such as the text "1") is busy. The login and the
+    // server pictures share this rule.
+    enum class StateKind { Maintenance, Good, Busy };
+    static StateKind stateKind(const yr::Value& state);
+    // The id of one recent-id entry ("serverid=" id), or nothing for a damaged entry (no "=",
+    // or a key other than "serverid").
+    static std::optional<std::string> recentEntryId(std::string_view entry);
 
     ServerMgr();
     explicit ServerMgr(Services services);
@@ -92,7 +101,7 @@ public:
 
     bool whitelistHolds() const { return services_.whitelistHolds && services_.whitelistHolds(); }
 
-private:
+  private:
     static std::optional<double> numberOf(const yr::Value& v);
     void putFirst(const char* key, const std::string& entry);
     void removeEntry(const char* key, const std::string& entry);

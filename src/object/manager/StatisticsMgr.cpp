@@ -21,6 +21,7 @@
 #include "src/actionEvent/HttpHandler.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/ServerMgr.h"
+#include "src/utils/PropertyDictionary.h"
 
 namespace {
 using yr::Value;
@@ -175,26 +176,35 @@ void StatisticsMgr::sendEmail(const std::string& emailUrl, const std::string& ti
                         "Email_Url=" + emailUrl + "|Title=" + title + "|Content=" + buildEmailContent(content));
 }
 
+namespace {
+// A value in the JSON form of its kind: numbers stay numbers, texts texts.
+nlohmann::json jsonOf(const Value& v) {
+    if (v.isInt()) return v.asInt();
+    if (v.isReal()) return v.asReal();
+    if (v.isString()) return v.asString();
+    if (v.isBool()) return v.asBool();
+    return v.isNil() ? std::string() : v.toString();
+}
+}  // namespace
+
 void StatisticsMgr::submitExtendData() {
     if (hasSubmit) return;
     auto* s = LoginWorld::Instance ? LoginWorld::Instance->getServerMgr() : nullptr;
     if (!s || !s->getSelectServer()) return;
     auto sel = s->getSelectServer();
     auto hero = MainGame::getHero();
-    auto prop = [&](const char* k) {
-        if (!hero) return std::string();
-        auto it = hero->props.find(k);
-        return it == hero->props.end() ? std::string() : it->second.toString();
-    };
-    nlohmann::json j = {{"roleId", hero ? hero->id.toString() : ""},
-                        {"unbindGold", prop("unbindedGold")},
-                        {"roleName", prop("name")},
-                        {"roleLevel", prop("level")},
-                        {"unionName", prop("unionName")},
-                        {"viplevel", std::to_string(MainGame::getVipLevel().value_or(0))},
-                        {"zoneId", sel->getServerId().toString()},
-                        {"zoneName", sel->getServerName().toString()}};
+    const PropertyTable props = hero ? hero->props : PropertyTable{};
+    using PD = PropertyDictionary;
+    nlohmann::json j = {{"roleId", jsonOf(hero ? hero->id : Value())},
+                        {"unbindGold", jsonOf(PD::get_unbindedGold(props))},
+                        {"roleName", jsonOf(PD::get_name(props))},
+                        {"roleLevel", jsonOf(PD::get_level(props))},
+                        {"unionName", jsonOf(PD::get_unionName(props))},
+                        {"viplevel", MainGame::getVipLevel().value_or(0)},
+                        {"zoneId", jsonOf(sel->getServerId())},
+                        {"zoneName", jsonOf(sel->getServerName())}};
     if (YRGameConfig::getInstance()->getPlatform() != "win32" && Flags::isSdkLogin)
-        YRLoginManager::getInstance()->submitExtendData(j.dump());
+        YRLoginManager::getInstance()->submitExtendData(
+            j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     hasSubmit = true;
 }

@@ -77,6 +77,22 @@ TEST_F(ScriptHostTest, ScriptErrorsAreLoggedInTheHandlerFormAndTheHostGoesOn) {
     EXPECT_NE(host().getGlobal("msg").asString().find("native said no"), std::string::npos);
 }
 
+TEST_F(ScriptHostTest, PrintLinesReachTheLogFile) {
+    const fs::path file =
+        fs::temp_directory_path() / ("script-print-" + std::to_string(::getpid()) + ".log");
+    fs::remove(file);
+    ASSERT_TRUE(yr::setLogFile(file.string()));
+    yr::LogCapture log;
+    EXPECT_TRUE(host().runString("print('a', 1, nil, true)"));
+    yr::scriptPrint("error");
+    yr::setLogFile("");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"a\t1\tnil\ttrue", "error"}));
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "a\t1\tnil\ttrue\nerror\n");
+    fs::remove(file);
+}
+
 TEST_F(ScriptHostTest, ValuesRoundTripBothWays) {
     host().registerFunction("Native.echo", [](const yr::ScriptCall& c) { return c.values(); });
     ASSERT_TRUE(host().runString(

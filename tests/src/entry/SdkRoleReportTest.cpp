@@ -10,6 +10,7 @@
 #include "src/common/GlobalFlags.h"
 #include "src/SdkRoleReport.h"
 #include "src/object/manager/ServerMgr.h"
+#include "tests/src/OneServerWorld.h"
 
 namespace {
 
@@ -47,23 +48,12 @@ TEST(SdkRoleReportTest, DefaultsAndTheLevelUpTime) {
 }
 
 TEST(SdkRoleReportTest, NothingWithoutServerOrHero) {
-    auto saved = LoginWorld::creationList();
-    LoginWorld::creationList() = {{"serverMgr", LoginWorld::Slot::ServerMgr, [] {
-        ServerMgr::Services s{[](const std::string&) { return std::string(); },
-                              [](const std::string&, const std::string&) {}, [] {}, [] { return false; },
-                              nullptr, nullptr, nullptr, nullptr};
-        return std::shared_ptr<void>(std::make_shared<ServerMgr>(s));
-    }}};
-    LoginWorld::New();
-    yr::ScriptHost::instance().reset();
+    OneServerWorld world;
     yr::LogCapture log;
     EXPECT_FALSE(gSubmitUserData("enterServer"));
     EXPECT_TRUE(log.contains("gSubmitUserData enterServer: no selected server, nothing reported"));
 
-    auto* servers = LoginWorld::Instance->getServerMgr();
-    ASSERT_TRUE(servers->parseData(R"({"serversList":[{"id":"5","name":"S","ip":"10.0.0.5","port":7005,"state":2,"orders":1}]})"));
-    servers->setSelectServer("10.0.0.5", 7005, "5");
-    ASSERT_TRUE(servers->getSelectServer());
+    ASSERT_TRUE(OneServerWorld::selectServer());
     EXPECT_FALSE(gSubmitUserData("enterServer"));
     EXPECT_TRUE(log.contains("gSubmitUserData enterServer: no hero, nothing reported"));
 
@@ -87,12 +77,6 @@ TEST(SdkRoleReportTest, NothingWithoutServerOrHero) {
         EXPECT_EQ(j["vipLevel"], "2");
         EXPECT_EQ(YRLoginManager::getInstance()->lastUserData(), c.sent ? *report : "") << c.platform;
     }
-    YRLoginManager::getInstance()->reset();
-    YRGameConfig::getInstance()->setData({});
-    Flags::resetAll();
-    LoginWorld::destroy();
-    LoginWorld::creationList() = saved;
-    yr::ScriptHost::instance().reset();
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "platform/engine/CallbackGuard.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
-#include "platform/engine/CallbackGuard.h"
 #include "platform/native/HttpTools.h"
 #include "platform/native/YRGameConfig.h"
 #include "platform/native/YRGamePresenter.h"
@@ -16,6 +17,7 @@
 #include "src/gameevent/GameEvent.h"
 #include "src/gameevent/GameEventHandler.h"
 #include "src/main.h"
+#include "src/object/manager/ServerMgr.h"
 #include "src/scene/SceneManager.h"
 #include "tests/src/FakeSceneUI.h"
 #include "tests/src/TestDir.h"
@@ -44,23 +46,21 @@ protected:
             steps.push_back("request");
             HttpToolsSend("http://127.0.0.1:1/serverlist.php?account=secret", kTypeGet, "ServerList");
         };
-        LoginWorld::creationList() = {
-            {"LoginUIHandler", LoginWorld::Slot::UIHandler,
-             [this] {
+        // The production creation list, each line recording when it is made, and one observer
+        // line after it for the fetch-screen event.
+        for (auto& c : LoginWorld::creationList())
+            c.make = [this, name = c.name, inner = c.make] {
+                steps.push_back("make " + name);
+                return inner();
+            };
+        LoginWorld::creationList().push_back(
+            {"observer", LoginWorld::Slot::Other, [this] {
                  auto h = std::make_shared<GameEventHandler>();
                  h->Bind(GameEvent::EventShowGetServerListHUD, [this](const yr::ValueList&) {
                      steps.push_back(SceneManager::isInLoginScene() ? "fetch screen (login scene)" : "fetch screen");
                  });
-                 steps.push_back("ui handler");
                  return std::shared_ptr<void>(h);
-             }},
-            {"HttpHandler", LoginWorld::Slot::ActionHandler,
-             [this] {
-                 registerHttpReplyCallback([](int, const std::string&, const std::string&) {});
-                 steps.push_back("http callback");
-                 return std::shared_ptr<void>(std::make_shared<int>(0));
-             }},
-        };
+             }});
     }
     void TearDown() override {
         Entry::resetForTests();
@@ -72,12 +72,21 @@ protected:
         yr::Director::getInstance().setClock(nullptr);
         YRGameConfig::getInstance()->setData({});
     }
-    void configure(const std::string& platform, std::map<std::string, std::string> switches) {
+    void configure(const std::string& platform, std::map<std::string, std::string> switches,
+                   bool testMarkers = false) {
         GameConfigData d;
         d.platform = platform;
         d.stringConfig = std::move(switches);
         d.dataDir = dir.path.string();
+        d.testMarkers = testMarkers;
         YRGameConfig::getInstance()->setData(d);
+    }
+    // The login world's lines in the order they were made.
+    std::vector<std::string> made() const {
+        std::vector<std::string> out;
+        for (const auto& s : steps)
+            if (s.rfind("make ", 0) == 0) out.push_back(s.substr(5));
+        return out;
     }
     std::vector<std::string> requestSteps() const {
         std::vector<std::string> out;
@@ -97,10 +106,14 @@ protected:
 TEST_F(StartupTest, RunsTheStepsInOrderWithItsLogLines) {
     yr::LogCapture log;
     ASSERT_TRUE(Entry::run());
+    // The login world: its managers, the login UI handler, then the message handlers.
     EXPECT_EQ(steps, (std::vector<std::string>{
                          "jit off", "gc 100 5000", "needReadAppResources", "needCopy", "release",
-                         "loadVdx", "UIManager", "ui handler", "http callback", "package managers",
-                         "fetch screen (login scene)", "request"}));
+                         "loadVdx", "UIManager", "make TipsManager", "make LoginManager",
+                         "make ServerMgr", "make NotifyManager", "make StatisticsMgr",
+                         "make LoginSettingMgr", "make LoginUIHandler", "make LoginActionHandler",
+                         "make HttpHandler",
+                         "package managers", "fetch screen (login scene)", "request"}));
     auto at = [&](std::string_view prefix) {
         for (size_t i = 0; i < log.lines().size(); ++i)
             if (log.lines()[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
@@ -115,9 +128,14 @@ TEST_F(StartupTest, RunsTheStepsInOrderWithItsLogLines) {
     EXPECT_FALSE(log.contains("secret"));
     EXPECT_TRUE(SceneManager::isInLoginScene());
     EXPECT_EQ(ui.game->getParent(), SceneManager::Instance->logiScene->scene.get());
-    EXPECT_TRUE(LoginWorld::Instance);
-    EXPECT_EQ(LoginWorld::Instance->uiHandler.size(), 1u);
-    EXPECT_EQ(LoginWorld::Instance->actionHandler.size(), 1u);
+    auto* w = LoginWorld::Instance;
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->getTipsManager() && w->getLoginManager() && w->getServerMgr() &&
+                w->getNotifyManager() && w->getStatisticsMgr() && w->getLoginSettingMgr());
+    EXPECT_EQ(w->uiHandler.size(), 1u);
+    EXPECT_EQ(w->actionHandler.size(), 2u);
+    // The server manager, made after the login manager, still connects through it.
+    EXPECT_TRUE(w->getServerMgr()->services().connectServer);
 }
 
 TEST_F(StartupTest, BuildSwitches) {
@@ -190,6 +208,9 @@ TEST_F(StartupTest, AnErrorInsideInitEndsStartUpWithTheErrorBlock) {
     const auto& l = log.lines();
     auto first = std::find(l.begin(), l.end(), dashes);
     ASSERT_NE(first, l.end());
+    // "error" comes first, through the script runtime's print.
+    ASSERT_NE(first, l.begin());
+    EXPECT_EQ(*(first - 1), "error");
     ASSERT_LT(first + 2, l.end());
     EXPECT_NE((first + 1)->find("ERROR: boom in init\n"), std::string::npos);
     EXPECT_NE((first + 1)->find("stack traceback:"), std::string::npos);
@@ -236,17 +257,44 @@ TEST_F(StartupTest, ErrorsLeavingTimersAndQueuedWorkAreLoggedAndTheFrameGoesOn) 
     yr::setCallbackErrorHandler(nullptr);
 }
 
-TEST_F(StartupTest, RobotIsMadeOnlyWhenItsDataFileExists) {
-    int robots = 0;
-    LoginWorld::creationList().push_back({"LoginGuajiMgr", LoginWorld::Slot::Other,
-                                          [&] { ++robots; return std::shared_ptr<void>(); },
-                                          robotDataFileExists});
-    Entry::run();
-    EXPECT_EQ(robots, 0);
-    Entry::resetForTests();
-    std::ofstream(dir.file("myAuto.txt")) << "{}";
-    Entry::run();
-    EXPECT_EQ(robots, 1);
+TEST_F(StartupTest, RobotNeedsItsDataFileAndTestMarkersAndTheDemoDriverComesLast) {
+    // The robot's line at its place before the demo driver, with the predicate production uses.
+    auto& list = LoginWorld::creationList();
+    auto demo = std::find_if(list.begin(), list.end(),
+                             [](const auto& c) { return c.name == "DemoDriver"; });
+    ASSERT_NE(demo, list.end());
+    list.insert(demo, {"LoginGuajiMgr", LoginWorld::Slot::Other,
+                       [this] {
+                           steps.push_back("make LoginGuajiMgr");
+                           return std::shared_ptr<void>(std::make_shared<int>(0));
+                       },
+                       robotWanted});
+    struct Case {
+        bool file, markers;
+        const char* demoAccount;
+        std::vector<std::string> tail;  // what follows the HTTP handler
+    };
+    const Case cases[] = {
+        {false, false, "", {}},
+        {false, true, "", {}},
+        {true, false, "", {}},
+        {true, true, "", {"LoginGuajiMgr"}},
+        {false, false, "demo", {"DemoDriver"}},
+        {true, true, "demo", {"LoginGuajiMgr", "DemoDriver"}},
+    };
+    for (const auto& c : cases) {
+        Entry::resetForTests();
+        steps.clear();
+        std::filesystem::remove(dir.file("myAuto.txt"));
+        if (c.file) std::ofstream(dir.file("myAuto.txt")) << "{}";
+        configure("android", {{"demoAccount", c.demoAccount}}, c.markers);
+        ASSERT_TRUE(Entry::run());
+        auto lines = made();
+        auto http = std::find(lines.begin(), lines.end(), "HttpHandler");
+        ASSERT_NE(http, lines.end());
+        EXPECT_EQ(std::vector<std::string>(http + 1, lines.end()), c.tail)
+            << c.file << c.markers << c.demoAccount;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "protocol/MessageIds.h"
+#include "protocol/PropertyBlock.h"
 #include "src/actionEvent/LoginActionHandler.h"
 #include "src/object/manager/StatisticsMgr.h"
 #include "tests/src/login/LoginFixture.h"
@@ -12,7 +13,7 @@ class LoginActionHandlerTest : public LoginFixture {
 protected:
     void SetUp() override {
         LoginFixture::SetUp();
-        LoginActionHandler::Services s;
+        auto& s = services;
         s.loginManager = [this] { return lm.get(); };
         s.inLoginScene = [] { return SceneManager::isInLoginScene(); };
         s.nowSeconds = [this] { return now; };
@@ -26,6 +27,21 @@ protected:
         s.loadTexture = [](const std::string&) {};
         handler = std::make_unique<LoginActionHandler>(s, false);
         SceneManager::resetCurrentName();
+    }
+    // A role login message; its property block holds the given entries.
+    static BinaryWriter roleLoginMessage(const std::string& heroId,
+                                         const std::vector<protocol::PropertyEntry>& props = {}) {
+        BinaryWriter w(A::G2C_Charactor_Login);
+        w.WriteString(heroId);
+        w.WriteShort(2);
+        EXPECT_TRUE(protocol::writePropertyBlock(w, props));
+        w.WriteShort(0);
+        return w;
+    }
+    // Delivers a message the way the connection does: through the notification centre.
+    static void post(const BinaryWriter& w) {
+        iBinaryReader r(w.messageId(), w.body());
+        YRPriorityNotificationCenter::sharedPriorityNotificationCenter()->postMessage(r);
     }
     void TearDown() override {
         handler.reset();
@@ -60,6 +76,7 @@ protected:
         iBinaryReader r(A::G2C_Charactor_Login, w.body());
         handler->onCharacterLogin(r);
     }
+    LoginActionHandler::Services services;
     std::unique_ptr<LoginActionHandler> handler;
     bool needExtend = false;
 };
@@ -82,7 +99,8 @@ TEST_F(LoginActionHandlerTest, TheFirstMatchingRuleAloneRuns) {
         std::string notLine;  // recorded only by a later rule
     };
     const Case cases[] = {
-        {A::C2G_Charactor_Get, -2147480839, "gotoRechargeView", "event EVENT_SELECT_ROLE_UI"},
+        {A::C2G_Charactor_Get, -2147480839, "gotoRechargeView",
+         "loginCharactorGetResult errCode:-2147480839"},
         {A::C2G_Charactor_Get, -2147483640, "event EVENT_SELECT_ROLE_UI", ""},
         {A::C2G_Charactor_Login, -2147483640, "hideCover", ""},
         {A::C2G_UseSkill, static_cast<int32_t>(0x80000137u), "switchTarget", ""},
@@ -94,8 +112,11 @@ TEST_F(LoginActionHandlerTest, TheFirstMatchingRuleAloneRuns) {
     for (const auto& c : cases) {
         log.clear();
         game.calls.clear();
+        yr::LogCapture logged;
         result(c.request, c.err);
-        auto seen = [&](const std::string& l) { return saw(l) || game.countOf(l) > 0; };
+        auto seen = [&](const std::string& l) {
+            return saw(l) || game.countOf(l) > 0 || logged.contains(l);
+        };
         if (!c.line.empty()) {
             EXPECT_TRUE(seen(c.line)) << c.request << " " << c.err;
         }
@@ -168,6 +189,97 @@ TEST_F(LoginActionHandlerTest, ABadRoleLoginDoesNotRestartARunningSequence) {
     advance(0.25);
     EXPECT_EQ(count("event EventHeroEnterGame"), 1u);
     EXPECT_EQ(game.countOf("createHero first"), 1u);
+}
+
+TEST_F(LoginActionHandlerTest, TheHeroEntersWithThePropertyGettersValues) {
+    // Records the arguments of every main-game call, with their kinds.
+    struct Recorder : MainGameCalls {
+        MainGameCalls* inner;
+        std::map<std::string, yr::ValueList> args;
+        std::optional<yr::ValueList> call(const std::string& op, const yr::ValueList& a) override {
+            args[op] = a;
+            return inner->call(op, a);
+        }
+    } recorder;
+    recorder.inner = &game;
+    MainGameCalls::set(&recorder);
+    std::vector<std::string> names;
+    services.sdkPath = [] { return true; };
+    services.setPlayerName = [&](const std::string& n) { names.push_back(n); };
+    handler = std::make_unique<LoginActionHandler>(services, false);
+    struct Case {
+        std::vector<protocol::PropertyEntry> props;
+        Value cellX, cellY, scene;
+        std::string name;
+    };
+    const Case cases[] = {
+        {{}, Value(0), Value(0), Value(""), ""},
+        {{{249, int64_t{7}},
+          {250, int64_t{9}},
+          {256, std::string("m3")},
+          {330, std::string("Ann")}},
+         Value(7),
+         Value(9),
+         Value("m3"),
+         "Ann"},
+    };
+    SceneManager::switchTo("LoginScene");
+    for (const auto& c : cases) {
+        recorder.args.clear();
+        names.clear();
+        auto w = roleLoginMessage("hero-1", c.props);
+        iBinaryReader r(A::G2C_Charactor_Login, w.body());
+        handler->onCharacterLogin(r);
+        advance(0.6);
+        ASSERT_EQ(recorder.args["createHero"].size(), 4u);
+        const auto& hero = recorder.args["createHero"];
+        for (auto [got, want] : {std::pair{hero[2], c.cellX},
+                                 {hero[3], c.cellY},
+                                 {recorder.args["loadMap"].at(0), c.scene}}) {
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(got.isString(), want.isString()) << got.toString();
+        }
+        EXPECT_EQ(names, std::vector<std::string>{c.name});
+    }
+    MainGameCalls::set(&game);
+}
+
+TEST_F(LoginActionHandlerTest, TheBoundHandlerDropsRoleMessagesOutsideTheLoginScene) {
+    // One role the login knows before the messages come.
+    const BinaryWriter known = roleList({{"old", 5}}, 1);
+    struct Case {
+        const char* scene;
+        bool reconnect;
+        bool rolesHandled, loginHandled;
+    };
+    const Case cases[] = {
+        {"LoginScene", false, true, true},
+        {"GameScene", false, false, false},
+        {"GameScene", true, false, true},  // the role login of a reconnect during play
+    };
+    for (const auto& c : cases) {
+        iBinaryReader r(A::G2C_Charactor_Get, known.body());
+        handler->onCharacterGet(r);
+        log.clear();
+        SceneManager::switchTo(c.scene);
+        lm->connectMode = c.reconnect ? ConnectMode::Reconnect : ConnectMode::Normal;
+        LoginActionHandler bound(services);  // bound like production's
+        post(roleList({{"new", 7}}, 1));
+        BinaryWriter del(A::G2C_Character_Delete);
+        del.WriteString("id-new");
+        post(del);
+        post(roleLoginMessage("hero-1"));
+        std::vector<Value> names;
+        for (const auto& role : lm->getLoginHeroList().getLoginHeroList())
+            if (role) names.push_back(role->getName());
+        EXPECT_EQ(names, c.rolesHandled ? std::vector<Value>{} : std::vector<Value>{Value("old")})
+            << c.scene;
+        EXPECT_EQ(saw("event EVENT_SELECT_ROLE_UI"), c.rolesHandled) << c.scene;
+        EXPECT_EQ(saw("event EventDeleteRole id-new"), c.rolesHandled) << c.scene;
+        EXPECT_EQ(bound.onCharacterLoginSchId != yr::kNoTimer, c.loginHandled)
+            << c.scene << c.reconnect;
+    }
+    lm->connectMode = ConnectMode::Normal;
 }
 
 TEST(StatisticsUrl, KeysAndValuesArePercentEncoded) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "src/actionEvent/HttpHandler.h"
+#include "src/config/LoginWords.h"
 #include "src/object/manager/NotifyManager.h"
 
 namespace {
@@ -10,7 +11,7 @@ using yr::Value;
 
 struct Notices {
     std::vector<std::pair<std::string, std::string>> posts;  // url, tag
-    std::vector<std::string> boxes;
+    std::vector<std::string> boxes, tips;
     int64_t now = 1'700'000'000;
     NotifyManager mgr{NotifyManager::Services{
         [this](const std::string& u, const std::string& t) { posts.emplace_back(u, t); },
@@ -19,7 +20,8 @@ struct Notices {
         [this] { return now; },
         [this](const std::string& title, const std::string& text) {
             boxes.push_back(title + "|" + text);
-        }}};
+        },
+        [this](const std::string& text) { tips.push_back(text); }}};
     std::string item(int id, int64_t beginMs, int64_t endMs, const char* type) {
         return R"({"id":)" + std::to_string(id) + R"(,"beginTime":)" + std::to_string(beginMs) +
                R"(,"endTime":)" + std::to_string(endMs) + R"(,"noticeType":")" + type + R"("})";
@@ -77,6 +79,37 @@ TEST(NotifyManagerTest, MaintenanceNoticesOpenBoxesOnlyForAServerInMaintenance) 
             EXPECT_EQ(n.boxes[0], "服务器维护公告|公告标题：T\n公告名：N\n公告内容：\na b+");
         }
     }
+}
+
+// A server in maintenance that publishes no maintenance notice in force (or whose list fails)
+// gets the maintenance tip once its list is answered; one with such a notice gets its box only.
+TEST(NotifyManagerTest, MaintenanceWithoutANoticeGivesATip) {
+    struct Case {
+        int status;
+        const char* type;  // of the one notice in force; "" for an empty list
+        size_t tips;
+    };
+    const Case cases[] = {{200, "", 1}, {200, "2", 1}, {200, "3", 0}, {500, "3", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.type);
+        Notices n;
+        int64_t ms = n.now * 1000;
+        n.mgr.requireServerNotifyUrlList("1");
+        n.mgr.setNeedShowMaintainView(true);
+        EXPECT_TRUE(n.tips.empty());  // the list is still to come
+        n.mgr.handleNotifyUrlList(c.status,
+                                  *c.type ? "[" + n.item(1, ms - 1, ms + 1, c.type) + "]" : "[]");
+        ASSERT_EQ(n.tips.size(), c.tips);
+        if (c.tips) {
+            EXPECT_EQ(n.tips[0], "服务器维护中，请稍后再试");
+        }
+    }
+    // Not in maintenance: no tip.
+    Notices n;
+    n.mgr.requireServerNotifyUrlList("1");
+    n.mgr.setNeedShowMaintainView(false);
+    n.mgr.handleNotifyUrlList(200, "[]");
+    EXPECT_TRUE(n.tips.empty());
 }
 
 TEST(NotifyManagerTest, RepliesOfAnEarlierServerChoiceAreDropped) {

@@ -26,11 +26,12 @@ TEST(DebugOutputTest, PrintRByteForByte) {
     yr::LogCapture log;
     print_r(yr::Value());
     print_r(false);
-    print_r(5);  // goes to the script print, not the log
     EXPECT_TRUE(log.lines().empty());
+    print_r(5);  // "table:" and the value through the script runtime's print
     print_r(yr::Value(yr::Value::List{1}), "L");
     dump(yr::Value(yr::Value::List{1}), "L");
-    EXPECT_EQ(log.lines(), (std::vector<std::string>(2, "L = \n{\n    1 = 1,\n},\n")));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"table:\t5", "L = \n{\n    1 = 1,\n},\n",
+                                                     "L = \n{\n    1 = 1,\n},\n"}));
 }
 
 TEST(DebugOutputTest, IprintLogsOneEntryThenDumpsTables) {

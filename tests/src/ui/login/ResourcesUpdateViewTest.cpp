@@ -150,7 +150,7 @@ TEST_F(ResourcesUpdateViewTest, TwoErrorsAreRetriedTheThirdOnlyLeaves) {
     EXPECT_EQ(fired, std::vector<std::string>{GameEvent::EVENT_SELECTSIGNSERVER_UI});
     // No space is not counted and leads to the server entry screen.
     fired.clear();
-    v->startDownload(res->patchUrlList, nullptr);
+    v = open();  // the next update shows the screen again
     v->handleDownloadDelegate(yr::kOnError, yr::kCreateFile, "", 0);
     EXPECT_EQ(v->errorCount, 0);
     advance(1.0);
@@ -177,16 +177,16 @@ TEST_F(ResourcesUpdateViewTest, APatchOnlyListStartsThePatchPhaseOnItsOwnTimer) 
 }
 
 TEST_F(ResourcesUpdateViewTest, TheEndOfTheMergeLeadsToTheServerEntryScreen) {
-    auto v = open();
-    ASSERT_TRUE(v);
-    v->handleDownloadDelegate(yr::kOnComplete, 0, "", 0);
-    advance(1.0);  // the download tick ends
     struct Case {
         bool mergeError;
         std::string shown;
     };
     for (const Case& c : {Case{false, "当前进度：100%"}, Case{true, "当前进度：50%"}}) {
         SCOPED_TRACE(c.mergeError);
+        auto v = open();
+        ASSERT_TRUE(v);
+        v->handleDownloadDelegate(yr::kOnComplete, 0, "", 0);
+        advance(1.0);  // the download tick ends
         fired.clear();
         v->startPatch({}, nullptr);
         v->handlePatchDelegate(yr::eOnPatchProgress, 0, 1, 2);
