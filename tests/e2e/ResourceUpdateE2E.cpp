@@ -1,0 +1,139 @@
+// The resource update against a real devserver: a client with the shipped packages meets a
+// server one main version ahead, downloads both whole packages over HTTP, puts them in place
+// and logs in with the new packages mounted.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "DevServerHarness.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/UserDefault.h"
+#include "platform/native/CredentialStore.h"
+#include "platform/native/Vdx.h"
+#include "platform/native/YRGameConfig.h"
+#include "platform/native/YRPackageManager.h"
+#include "platform/script/ScriptHost.h"
+#include "src/LoginWorld.h"
+#include "src/VdxUtils.h"
+#include "src/gameevent/EventSystem.h"
+#include "src/gameevent/GameEvent.h"
+#include "src/main.h"
+#include "src/object/manager/LoginManager.h"
+#include "src/object/manager/ServerMgr.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kAssets = fs::path(LOGIN_BINARY_DIR) / "assets";
+
+class ResourceUpdateE2E : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("resupdate-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        fs::create_directories(dir / "files");
+        // The client holds the shipped packages (main 1, 0.1.6.0).
+        for (const char* p : {"base.vdx", "extend.vdx"}) fs::copy_file(kAssets / "packages" / p, dir / "data" / p);
+    }
+    void TearDown() override {
+        Entry::resetForTests();
+        server.reset();
+        yr::Director::getInstance().reset();
+        YRGameConfig::getInstance()->setData({});
+        yr::CredentialStore::setInstance(nullptr);
+        fs::remove_all(dir);
+    }
+    // A newer package of the sources under assets/<folder> plus "update.txt", signed with the
+    // build's key.
+    void newerPackage(const std::string& name, const std::string& folder, uint32_t main, const std::string& version) {
+        yr::vdx::SecretKey sk{};
+        std::string err;
+        ASSERT_TRUE(yr::vdx::readKeyFile((kAssets / "keys/vdx.secret").string(), sk.data(), sk.size(), &err)) << err;
+        std::vector<yr::vdx::Source> src;
+        ASSERT_TRUE(yr::vdx::collectFolder((fs::path(LOGIN_SOURCE_DIR) / "assets" / folder).string(), src, &err))
+            << err;
+        src.push_back({"update.txt", [version] { return std::optional<std::string>("new " + version); }});
+        yr::vdx::BuildOptions o;
+        o.name = name;
+        o.mainVersion = main;
+        o.subVersion = *VdxUtils::toVersionCount(version);
+        ASSERT_TRUE(yr::vdx::buildPackage(src, o, sk, (dir / "files" / name).string(), &err)) << err;
+    }
+    void start(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--client-config", (dir / "c.json").string(), "--client-data-dir",
+                                         (dir / "data").string(), "--state", (dir / "roles.json").string(),
+                                         "--client-package-key", (kAssets / "keys/vdx.public").string(),
+                                         "--files", (dir / "files").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        server = std::make_unique<e2e::DevServerProcess>(args);
+        ASSERT_EQ(YRGameConfig::getInstance()->loadFile((dir / "c.json").string()), std::nullopt);
+        yr::CredentialStore::setInstance(std::make_unique<yr::MemoryCredentialStore>());
+        yr::UserDefault::getInstance().setStorePath((dir / "data" / "UserDefault.json").string());
+        yr::FileUtils::getInstance().addSearchPath(kAssets.string());
+        yr::ScriptHost::instance().setScriptFolder(std::string(LOGIN_SOURCE_DIR) + "/assets/scripts");
+        ASSERT_TRUE(Entry::run());
+        for (const char* e : {GameEvent::EventGetServerListState, GameEvent::EVENT_LOGIN_UI,
+                              GameEvent::EVENT_SELECTSIGNSERVER_UI, GameEvent::EVENT_CREATE_ROLE_UI,
+                              GameEvent::EventDownload, GameEvent::EventPatch})
+            GlobalEventSystem->Bind(std::string(e), [this, e](const yr::ValueList&) { events.push_back(e); });
+    }
+    // Frames on the real clock until the event comes (or 40 s pass).
+    bool waitEvent(const std::string& name, double seconds = 40) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (std::chrono::steady_clock::now() < until) {
+            for (size_t i = mark; i < events.size(); ++i)
+                if (events[i] == name) {
+                    mark = i + 1;
+                    return true;
+                }
+            yr::MainThreadQueue::instance().waitFor(5000);
+            yr::Director::getInstance().tickByClock();
+        }
+        return false;
+    }
+    void enterServer1() {
+        auto s = LoginWorld::Instance->getServerMgr()->getServerById(yr::Value("1"));
+        ASSERT_TRUE(s);
+        LoginWorld::Instance->getLoginManager()->connectServer(s->getServerIp(), s->getServerPort(), s->getServerId());
+    }
+    size_t count(const std::string& name) const { return size_t(std::count(events.begin(), events.end(), name)); }
+
+    yr::LogCapture capture;
+    fs::path dir;
+    std::unique_ptr<e2e::DevServerProcess> server;
+    std::vector<std::string> events;
+    size_t mark = 0;
+};
+
+TEST_F(ResourceUpdateE2E, AMainVersionStepReplacesBaseThenExtendAndTheLoginGoesOn) {
+    newerPackage("base.vdx", "scripts", 2, "0.1.7.0");
+    newerPackage("extend.vdx", "extend", 2, "0.1.7.0");
+    start({"--main-version", "2", "--res-version", "0.1.7.0"});
+    ASSERT_TRUE(waitEvent(GameEvent::EventGetServerListState));
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_LOGIN_UI));
+    LoginWorld::Instance->getLoginManager()->login("updater", "e2e-pw");
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECTSIGNSERVER_UI));
+    enterServer1();
+    // "baseNeedDelete", then "extendNeedDelete", then no update is left.
+    ASSERT_TRUE(waitEvent(GameEvent::EventDownload));
+    ASSERT_TRUE(waitEvent(GameEvent::EventDownload));
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECTSIGNSERVER_UI));
+    EXPECT_EQ(count(GameEvent::EventDownload), 2u);
+    EXPECT_EQ(count(GameEvent::EventPatch), 0u);
+    auto* pm = yr::YRPackageManager::Instance();
+    EXPECT_EQ(pm->readFileFrom("base.vdx", "update.txt"), std::optional<std::string>("new 0.1.7.0"));
+    EXPECT_EQ(pm->readFileFrom("extend.vdx", "update.txt"), std::optional<std::string>("new 0.1.7.0"));
+    for (const auto& e : fs::directory_iterator(dir / "data" / "download"))
+        EXPECT_EQ(e.path().extension(), ".vdx") << e.path();  // no partial file left
+    // The next enter finds the packages current and goes on to the game server.
+    enterServer1();
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_CREATE_ROLE_UI));
+}
+
+}  // namespace
