@@ -23,8 +23,11 @@
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
 #include "src/main.h"
+#include "src/object/res/ResManager.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/ServerMgr.h"
+#include "src/ui/MessageBox.h"
+#include "tests/src/ScreenDriver.h"
 
 namespace {
 
@@ -134,6 +137,34 @@ TEST_F(ResourceUpdateE2E, AMainVersionStepReplacesBaseThenExtendAndTheLoginGoesO
     // The next enter finds the packages current and goes on to the game server.
     enterServer1();
     ASSERT_TRUE(waitEvent(GameEvent::EVENT_CREATE_ROLE_UI));
+}
+
+// The first download of the base package comes with a changed byte: the error box offers a new
+// try, and the second download is whole.
+TEST_F(ResourceUpdateE2E, ACorruptedByteIsRetriedFromTheErrorBox) {
+    newerPackage("base.vdx", "scripts", 1, "0.1.7.0");
+    start({"--res-version", "0.1.7.0", "--corrupt-files", "--fault-times", "2"});
+    ASSERT_TRUE(waitEvent(GameEvent::EventGetServerListState));
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_LOGIN_UI));
+    LoginWorld::Instance->getLoginManager()->login("retrier", "e2e-pw");
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECTSIGNSERVER_UI));
+    // Base 0.1.6.0 against a server at 0.1.7.0 asks for the patches; the test forces the whole
+    // base package by its key, as the version check does for a missing base.
+    auto* res = ResManager::Instance;
+    ASSERT_TRUE(res);
+    res->requestUpdateRes("1", std::string("miniVerUpdate"), std::string("base"), "ResUpdateTag");
+    ASSERT_TRUE(waitEvent(GameEvent::EventDownload));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (screens::boxes().empty() && std::chrono::steady_clock::now() < until) {
+        yr::MainThreadQueue::instance().waitFor(5000);
+        yr::Director::getInstance().tickByClock();
+    }
+    ASSERT_EQ(screens::boxes().size(), 1u);
+    EXPECT_EQ(screens::boxes()[0]->getMsg(), std::optional<std::string>("下载文件出错是否需要重新下载"));
+    screens::tapBoxButton(screens::boxes()[0], 0);
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECTSIGNSERVER_UI));
+    EXPECT_EQ(yr::YRPackageManager::Instance()->readFileFrom("base.vdx", "update.txt"),
+              std::optional<std::string>("new 0.1.7.0"));
 }
 
 }  // namespace
