@@ -44,16 +44,29 @@ DownloadManager::~DownloadManager() {
 
 void DownloadManager::checkDownloadPath(const std::string& path) {
     if (!YRGameHelper::isDirExist(path)) YRGameHelper::createDir(path);
-    // What a killed run left behind: partial downloads and merges never finished.
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(path, ec)) {
-        std::string n = e.path().filename().string();
-        bool stale = n.size() > 5 && n.compare(n.size() - 5, 5, ".part") == 0;
-        if (stale) {
-            yr::log("download folder: removing stale " + n);
+    // What a killed run left behind: partial downloads, downloaded packages never moved in
+    // (they come again with the next list) and merges never finished.
+    auto endsWith = [](const std::string& n, const std::string& tail) {
+        return n.size() > tail.size() && n.compare(n.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    auto sweep = [&](const std::string& folder,
+                     const std::function<bool(const std::string&)>& stale) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec)) {
+            std::string n = e.path().filename().string();
+            if (!e.is_regular_file(ec) || !stale(n)) continue;
+            yr::log("update: removing the stale " + n);
             fs::remove(e.path(), ec);
         }
-    }
+    };
+    sweep(path, [&](const std::string& n) {
+        return endsWith(n, ".part") ||
+               (VdxUtils::tempNameToRealName(n) && n.find('_') != std::string::npos &&
+                (n.rfind("base_", 0) == 0 || n.rfind("extend_", 0) == 0));
+    });
+    sweep(yr::YRPackageManager::Instance()->storagePath(), [&](const std::string& n) {
+        return endsWith(n, ".merge") || endsWith(n, ".merge.part") || endsWith(n, ".part");
+    });
 }
 
 void DownloadManager::startDownloadURL(const std::vector<ResManager::DownloadItem>& items) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Director.h"
@@ -82,11 +83,11 @@ class DownloadManagerTest : public ::testing::Test {
 };
 
 TEST_F(DownloadManagerTest, OnlyItemsBuiltAsPackagesAreMoved) {
+    hold({{"http://127.0.0.1:9/a", "0", "base_0.1.7.0_pvr.vdx", true},
+          {"http://127.0.0.1:9/b", "0", "download//base_fix.vdx", false}});
     package(dir / "base.vdx", "base.vdx", "0.1.6.0");
     package(dir / "download/base_0.1.7.0_pvr.vdx", "base.vdx", "0.1.7.0");
     std::ofstream(dir / "download/base_fix.vdx") << "patch";
-    hold({{"http://127.0.0.1:9/a", "0", "base_0.1.7.0_pvr.vdx", true},
-          {"http://127.0.0.1:9/b", "0", "download//base_fix.vdx", false}});
     auto r = move();
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.moved, std::vector<std::string>{"base.vdx"});
@@ -110,11 +111,10 @@ TEST_F(DownloadManagerTest, AnOlderPackageMovesOnlyOnADeleteKeyAndFailuresAreRep
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         pm()->releaseLoadPackage();
-        package(dir / "base.vdx", "base.vdx", "0.1.6.0");
-        fs::remove(dir / "download/base_0.1.5.0_pvr.vdx");
-        if (c.downloaded) package(dir / "download/base_0.1.5.0_pvr.vdx", "base.vdx", "0.1.5.0");
         dm->setAllowOlder(c.allowOlder);
         hold({{"http://127.0.0.1:9/a", "0", "base_0.1.5.0_pvr.vdx", true}});
+        package(dir / "base.vdx", "base.vdx", "0.1.6.0");
+        if (c.downloaded) package(dir / "download/base_0.1.5.0_pvr.vdx", "base.vdx", "0.1.5.0");
         auto r = move();
         EXPECT_EQ(r.ok, c.ok);
         EXPECT_EQ(r.moved, c.moved);
@@ -137,6 +137,20 @@ TEST_F(DownloadManagerTest, APatchOnlyListMovesNothingAndStopsOnTheNextFrame) {
     EXPECT_FALSE(dm->isDownload());
     dm->stop();  // a second stop finds nothing
     EXPECT_EQ(dm->getDownloadList(), std::vector<std::string>{"download//p.vdx"});
+}
+
+// What a kill leaves (partial downloads, packages never moved in, unfinished merges) is gone
+// before the next download; the packages in place and other files stay.
+TEST_F(DownloadManagerTest, AStartSweepsWhatAKilledRunLeft) {
+    for (const char* n :
+         {"download/p.vdx.part", "download/base_0.1.7.0_pvr.vdx", "download/extend_0.1.7.0_pvr.vdx",
+          "download/p1.vdx", "base.vdx.merge", "base.vdx.merge.part", "base.vdx", "extend.vdx"})
+        std::ofstream(dir / n) << "x";
+    DownloadManager::checkDownloadPath((dir / "download").string());
+    std::set<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) left.insert(fs::relative(e.path(), dir).string());
+    EXPECT_EQ(left, (std::set<std::string>{"base.vdx", "extend.vdx", "download/p1.vdx"}));
 }
 
 }  // namespace
