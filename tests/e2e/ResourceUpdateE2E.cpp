@@ -2,10 +2,13 @@
 // server one main version ahead, downloads both whole packages over HTTP, puts them in place
 // and logs in with the new packages mounted.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "DevServerHarness.h"
 #include "platform/engine/Director.h"
@@ -32,6 +35,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string md5Hex(const std::string& data) {
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned n = 0;
+    EVP_Digest(data.data(), data.size(), d, &n, EVP_md5(), nullptr);
+    return yr::vdx::toHex(d, n);
+}
+
 const fs::path kAssets = fs::path(LOGIN_BINARY_DIR) / "assets";
 
 class ResourceUpdateE2E : public ::testing::Test {
@@ -137,6 +148,37 @@ TEST_F(ResourceUpdateE2E, AMainVersionStepReplacesBaseThenExtendAndTheLoginGoesO
     // The next enter finds the packages current and goes on to the game server.
     enterServer1();
     ASSERT_TRUE(waitEvent(GameEvent::EVENT_CREATE_ROLE_UI));
+}
+
+// A server one resource version ahead offers a patch of the base package: it is downloaded,
+// merged into the mounted package, and the update screen goes back to the server entry screen.
+TEST_F(ResourceUpdateE2E, APatchIsDownloadedAndMerged) {
+    newerPackage("base.vdx", "scripts", 1, "0.1.7.0");
+    std::string err;
+    yr::vdx::SecretKey sk{};
+    ASSERT_TRUE(yr::vdx::readKeyFile((kAssets / "keys/vdx.secret").string(), sk.data(), sk.size(), &err));
+    ASSERT_TRUE(yr::vdx::buildPatch((kAssets / "packages/base.vdx").string(), (dir / "files/base.vdx").string(), sk,
+                                    (dir / "files/patch_0.1.7.0_pvr.vdx").string(), &err))
+        << err;
+    fs::remove(dir / "files/base.vdx");
+    {
+        // The update list names the patch by its MD5, as the server's list would.
+        std::ifstream in(dir / "files/patch_0.1.7.0_pvr.vdx", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(dir / "updates.json") << nlohmann::json::array(
+            {{{"version", "0.1.7.0"}, {"md5", md5Hex(bytes)}, {"resName", "base_patch.vdx"}}}).dump();
+    }
+    start({"--res-version", "0.1.7.0", "--update-list", (dir / "updates.json").string()});
+    ASSERT_TRUE(waitEvent(GameEvent::EventGetServerListState));
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_LOGIN_UI));
+    LoginWorld::Instance->getLoginManager()->login("patcher", "e2e-pw");
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECTSIGNSERVER_UI));
+    enterServer1();
+    ASSERT_TRUE(waitEvent(GameEvent::EventDownload));
+    ASSERT_TRUE(waitEvent(GameEvent::EventPatch));
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECTSIGNSERVER_UI));
+    EXPECT_EQ(yr::YRPackageManager::Instance()->readFileFrom("base.vdx", "update.txt"),
+              std::optional<std::string>("new 0.1.7.0"));
 }
 
 // The first download of the base package comes with a changed byte: the error box offers a new
