@@ -26,9 +26,9 @@
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
 #include "src/main.h"
-#include "src/object/res/ResManager.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/ServerMgr.h"
+#include "src/object/res/ResManager.h"
 #include "src/ui/MessageBox.h"
 #include "tests/src/ScreenDriver.h"
 
@@ -53,7 +53,8 @@ class ResourceUpdateE2E : public ::testing::Test {
         fs::create_directories(dir / "data");
         fs::create_directories(dir / "files");
         // The client holds the shipped packages (main 1, 0.1.6.0).
-        for (const char* p : {"base.vdx", "extend.vdx"}) fs::copy_file(kAssets / "packages" / p, dir / "data" / p);
+        for (const char* p : {"base.vdx", "extend.vdx"})
+            fs::copy_file(kAssets / "packages" / p, dir / "data" / p);
     }
     void TearDown() override {
         Entry::resetForTests();
@@ -65,41 +66,56 @@ class ResourceUpdateE2E : public ::testing::Test {
     }
     // A newer package of the sources under assets/<folder> plus "update.txt", signed with the
     // build's key.
-    void newerPackage(const std::string& name, const std::string& folder, uint32_t main, const std::string& version) {
+    void newerPackage(const std::string& name, const std::string& folder, uint32_t main,
+                      const std::string& version) {
         yr::vdx::SecretKey sk{};
         std::string err;
-        ASSERT_TRUE(yr::vdx::readKeyFile((kAssets / "keys/vdx.secret").string(), sk.data(), sk.size(), &err)) << err;
-        std::vector<yr::vdx::Source> src;
-        ASSERT_TRUE(yr::vdx::collectFolder((fs::path(LOGIN_SOURCE_DIR) / "assets" / folder).string(), src, &err))
+        ASSERT_TRUE(yr::vdx::readKeyFile((kAssets / "keys/vdx.secret").string(), sk.data(),
+                                         sk.size(), &err))
             << err;
-        src.push_back({"update.txt", [version] { return std::optional<std::string>("new " + version); }});
+        std::vector<yr::vdx::Source> src;
+        ASSERT_TRUE(yr::vdx::collectFolder(
+            (fs::path(LOGIN_SOURCE_DIR) / "assets" / folder).string(), src, &err))
+            << err;
+        src.push_back(
+            {"update.txt", [version] { return std::optional<std::string>("new " + version); }});
         yr::vdx::BuildOptions o;
         o.name = name;
         o.mainVersion = main;
         o.subVersion = *VdxUtils::toVersionCount(version);
-        ASSERT_TRUE(yr::vdx::buildPackage(src, o, sk, (dir / "files" / name).string(), &err)) << err;
+        ASSERT_TRUE(yr::vdx::buildPackage(src, o, sk, (dir / "files" / name).string(), &err))
+            << err;
     }
     void start(std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--client-config", (dir / "c.json").string(), "--client-data-dir",
-                                         (dir / "data").string(), "--state", (dir / "roles.json").string(),
-                                         "--client-package-key", (kAssets / "keys/vdx.public").string(),
-                                         "--files", (dir / "files").string()};
+        std::vector<std::string> args = {"--client-config",
+                                         (dir / "c.json").string(),
+                                         "--client-data-dir",
+                                         (dir / "data").string(),
+                                         "--state",
+                                         (dir / "roles.json").string(),
+                                         "--client-package-key",
+                                         (kAssets / "keys/vdx.public").string(),
+                                         "--files",
+                                         (dir / "files").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         server = std::make_unique<e2e::DevServerProcess>(args);
         ASSERT_EQ(YRGameConfig::getInstance()->loadFile((dir / "c.json").string()), std::nullopt);
         yr::CredentialStore::setInstance(std::make_unique<yr::MemoryCredentialStore>());
         yr::UserDefault::getInstance().setStorePath((dir / "data" / "UserDefault.json").string());
         yr::FileUtils::getInstance().addSearchPath(kAssets.string());
-        yr::ScriptHost::instance().setScriptFolder(std::string(LOGIN_SOURCE_DIR) + "/assets/scripts");
+        yr::ScriptHost::instance().setScriptFolder(std::string(LOGIN_SOURCE_DIR) +
+                                                   "/assets/scripts");
         ASSERT_TRUE(Entry::run());
         for (const char* e : {GameEvent::EventGetServerListState, GameEvent::EVENT_LOGIN_UI,
                               GameEvent::EVENT_SELECTSIGNSERVER_UI, GameEvent::EVENT_CREATE_ROLE_UI,
                               GameEvent::EventDownload, GameEvent::EventPatch})
-            GlobalEventSystem->Bind(std::string(e), [this, e](const yr::ValueList&) { events.push_back(e); });
+            GlobalEventSystem->Bind(std::string(e),
+                                    [this, e](const yr::ValueList&) { events.push_back(e); });
     }
     // Frames on the real clock until the event comes (or 40 s pass).
     bool waitEvent(const std::string& name, double seconds = 40) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
         while (std::chrono::steady_clock::now() < until) {
             for (size_t i = mark; i < events.size(); ++i)
                 if (events[i] == name) {
@@ -114,9 +130,12 @@ class ResourceUpdateE2E : public ::testing::Test {
     void enterServer1() {
         auto s = LoginWorld::Instance->getServerMgr()->getServerById(yr::Value("1"));
         ASSERT_TRUE(s);
-        LoginWorld::Instance->getLoginManager()->connectServer(s->getServerIp(), s->getServerPort(), s->getServerId());
+        LoginWorld::Instance->getLoginManager()->connectServer(s->getServerIp(), s->getServerPort(),
+                                                               s->getServerId());
     }
-    size_t count(const std::string& name) const { return size_t(std::count(events.begin(), events.end(), name)); }
+    size_t count(const std::string& name) const {
+        return size_t(std::count(events.begin(), events.end(), name));
+    }
 
     yr::LogCapture capture;
     fs::path dir;
@@ -141,8 +160,10 @@ TEST_F(ResourceUpdateE2E, AMainVersionStepReplacesBaseThenExtendAndTheLoginGoesO
     EXPECT_EQ(count(GameEvent::EventDownload), 2u);
     EXPECT_EQ(count(GameEvent::EventPatch), 0u);
     auto* pm = yr::YRPackageManager::Instance();
-    EXPECT_EQ(pm->readFileFrom("base.vdx", "update.txt"), std::optional<std::string>("new 0.1.7.0"));
-    EXPECT_EQ(pm->readFileFrom("extend.vdx", "update.txt"), std::optional<std::string>("new 0.1.7.0"));
+    EXPECT_EQ(pm->readFileFrom("base.vdx", "update.txt"),
+              std::optional<std::string>("new 0.1.7.0"));
+    EXPECT_EQ(pm->readFileFrom("extend.vdx", "update.txt"),
+              std::optional<std::string>("new 0.1.7.0"));
     for (const auto& e : fs::directory_iterator(dir / "data" / "download"))
         EXPECT_EQ(e.path().extension(), ".vdx") << e.path();  // no partial file left
     // The next enter finds the packages current and goes on to the game server.
@@ -156,8 +177,10 @@ TEST_F(ResourceUpdateE2E, APatchIsDownloadedAndMerged) {
     newerPackage("base.vdx", "scripts", 1, "0.1.7.0");
     std::string err;
     yr::vdx::SecretKey sk{};
-    ASSERT_TRUE(yr::vdx::readKeyFile((kAssets / "keys/vdx.secret").string(), sk.data(), sk.size(), &err));
-    ASSERT_TRUE(yr::vdx::buildPatch((kAssets / "packages/base.vdx").string(), (dir / "files/base.vdx").string(), sk,
+    ASSERT_TRUE(
+        yr::vdx::readKeyFile((kAssets / "keys/vdx.secret").string(), sk.data(), sk.size(), &err));
+    ASSERT_TRUE(yr::vdx::buildPatch((kAssets / "packages/base.vdx").string(),
+                                    (dir / "files/base.vdx").string(), sk,
                                     (dir / "files/patch_0.1.7.0_pvr.vdx").string(), &err))
         << err;
     fs::remove(dir / "files/base.vdx");
@@ -165,8 +188,11 @@ TEST_F(ResourceUpdateE2E, APatchIsDownloadedAndMerged) {
         // The update list names the patch by its MD5, as the server's list would.
         std::ifstream in(dir / "files/patch_0.1.7.0_pvr.vdx", std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        std::ofstream(dir / "updates.json") << nlohmann::json::array(
-            {{{"version", "0.1.7.0"}, {"md5", md5Hex(bytes)}, {"resName", "base_patch.vdx"}}}).dump();
+        std::ofstream(dir / "updates.json")
+            << nlohmann::json::array({{{"version", "0.1.7.0"},
+                                       {"md5", md5Hex(bytes)},
+                                       {"resName", "base_patch.vdx"}}})
+                   .dump();
     }
     start({"--res-version", "0.1.7.0", "--update-list", (dir / "updates.json").string()});
     ASSERT_TRUE(waitEvent(GameEvent::EventGetServerListState));
@@ -202,7 +228,8 @@ TEST_F(ResourceUpdateE2E, ACorruptedByteIsRetriedFromTheErrorBox) {
         yr::Director::getInstance().tickByClock();
     }
     ASSERT_EQ(screens::boxes().size(), 1u);
-    EXPECT_EQ(screens::boxes()[0]->getMsg(), std::optional<std::string>("下载文件出错是否需要重新下载"));
+    EXPECT_EQ(screens::boxes()[0]->getMsg(),
+              std::optional<std::string>("下载文件出错是否需要重新下载"));
     screens::tapBoxButton(screens::boxes()[0], 0);
     ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECTSIGNSERVER_UI));
     EXPECT_EQ(yr::YRPackageManager::Instance()->readFileFrom("base.vdx", "update.txt"),
