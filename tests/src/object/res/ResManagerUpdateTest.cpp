@@ -89,6 +89,7 @@ class UpdateTest : public ::testing::Test {
             return std::vector<std::pair<std::string, int64_t>>{{"item_gold_1", 5}, {"item_x", 1}};
         };
         s.hideLoadingHUD = [this] { ++hides; };
+        s.leaveUpdateScreen = [this] { ++leaves; };
         return s;
     }
 
@@ -114,7 +115,7 @@ class UpdateTest : public ::testing::Test {
     std::vector<std::pair<std::string, std::string>> gets;
     std::vector<std::string> tips, boxes, fired, sent;
     std::function<void(int)> boxAnswer;
-    int hides = 0;
+    int hides = 0, leaves = 0;
 };
 
 TEST_F(UpdateTest, VersionCheckTable) {
