@@ -207,6 +207,26 @@ TEST_F(ResourceUpdateE2E, APatchIsDownloadedAndMerged) {
               std::optional<std::string>("new 0.1.7.0"));
 }
 
+// The update fixture's one patch for both packages: after the merge both are at the server's
+// version, so the next enter goes on to the game server.
+TEST_F(ResourceUpdateE2E, ATwoTargetPatchMovesBaseAndExtendTogether) {
+    fs::remove_all(dir / "files");
+    fs::copy(kAssets / "update", dir / "files");
+    start({"--res-version", "0.1.7.0", "--update-list", (dir / "files/updates.json").string()});
+    ASSERT_TRUE(waitEvent(GameEvent::EventGetServerListState));
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_LOGIN_UI));
+    LoginWorld::Instance->getLoginManager()->login("twotargets", "e2e-pw");
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECTSIGNSERVER_UI));
+    enterServer1();
+    ASSERT_TRUE(waitEvent(GameEvent::EventPatch));
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECTSIGNSERVER_UI));
+    for (const char* p : {"base.vdx", "extend.vdx"})
+        EXPECT_EQ(VdxUtils::getPackVersion(p).text, "0.1.7.0") << p;
+    enterServer1();
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_CREATE_ROLE_UI));
+    EXPECT_EQ(count(GameEvent::EventDownload), 1u);
+}
+
 // The first download of the base package comes with a changed byte: the error box offers a new
 // try, and the second download is whole.
 TEST_F(ResourceUpdateE2E, ACorruptedByteIsRetriedFromTheErrorBox) {
