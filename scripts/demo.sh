@@ -33,7 +33,9 @@ server_pid=$!
 for _ in $(seq 100); do grep -q "login-devserver: http=" "$run/server.log" && break; sleep 0.1; done
 grep -q "login-devserver: http=" "$run/server.log" || { cat "$run/server.log"; exit 1; }
 # The demo account: the client plays the login screens for it.
-sed -i 's/"stringConfig": {/"stringConfig": {"demoAccount": "demo",/' "$run/client.json"
+# Each screen it plays is written to build/screens/.
+mkdir -p "$dir/screens"
+sed -i 's|"stringConfig": {|"stringConfig": {"demoAccount": "demo", "demoScreens": "'"$dir"'/screens",|' "$run/client.json"
 
 flags=(--config "$run/client.json" --quit-after 13)
 [ -z "${DISPLAY:-}" ] && flags+=(--headless --screenshot "$dir/demo.png" --after 12)

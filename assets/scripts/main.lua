@@ -12,6 +12,9 @@ Config.Words[13640] = "小时"
 Config.Words[13642] = "秒"
 Config.Words[353] = "网络连接已断开, 请重新启动游戏"
 Config.Words[344] = "退出游戏"
+-- The reconnect box: its text and its count-down (one number, the seconds left).
+Config.Words[350] = "正在重新连接"
+Config.Words[351] = "%d秒"
 
 if GameEvent then GameEvent.EVENT_MAIN_UI = "EVENT_MAIN_UI" end
 

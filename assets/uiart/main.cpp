@@ -256,6 +256,28 @@ std::vector<Frame> serverFrames() {
     };
 }
 
+// The account login screen, the notice board and the reconnect box.
+std::vector<Frame> accountNoticeFrames() {
+    constexpr RGBA kField{16, 18, 24, 255}, kBoard{30, 34, 50, 255}, kBox{40, 44, 58, 235};
+    return {
+        {"login_count.png", 110, 40, Kind::Word, {0, 0, 0, 0}, "账 号"},
+        {"login_password.png", 110, 40, Kind::Word, {0, 0, 0, 0}, "密 码"},
+        {"login_squares_roleNameBg.png", 64, 40, Kind::Flat, kField, ""},
+        {"login_common_selectBox.png", 36, 36, Kind::Border, kLight, ""},
+        {"login_common_selectIcon.png", 36, 36, Kind::Dot, kGreen, ""},
+        {"common_btn_fenlei.png", 170, 56, Kind::Plate, kGold, ""},
+        {"login_game.png", 130, 36, Kind::Word, {0, 0, 0, 0}, "进入游戏"},
+        {"login_register.png", 110, 36, Kind::Word, {0, 0, 0, 0}, "注册账号"},
+        {"login_safety.png", 110, 36, Kind::Word, {0, 0, 0, 0}, "账号安全"},
+        {"NotifyTitle.png", 110, 38, Kind::Word, {0, 0, 0, 0}, "公 告", kGold},
+        {"login_squares_bg2.png", 64, 64, Kind::Flat, kBoard, ""},
+        {"login_squares_bg3.png", 64, 64, Kind::Flat, darker(kBoard), ""},
+        {"login_rank_nomal_btn.png", 160, 48, Kind::Plate, kBlue, ""},
+        {"login_rank_select_btn.png", 160, 48, Kind::Plate, kGreen, ""},
+        {"login_commom_editFrame.png", 64, 40, Kind::Flat, kBox, ""},
+    };
+}
+
 Image cover(int w, int h, const std::string& caption) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
@@ -309,6 +331,7 @@ int main(int argc, char** argv) {
     std::map<std::string, Frame> styles;
     std::vector<Frame> frames = loginFrames();
     for (auto& f : serverFrames()) frames.push_back(std::move(f));
+    for (auto& f : accountNoticeFrames()) frames.push_back(std::move(f));
     for (const auto& f : frames) {
         if (!Config::UIImage.count(f.name)) {
             std::fprintf(stderr, "login-uiart: %s has no row in the image table\n", f.name.c_str());

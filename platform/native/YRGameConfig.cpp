@@ -145,6 +145,12 @@ const std::vector<KeyRule>& rules() {
 
 }  // namespace
 
+std::vector<GameConfigKey> gameConfigKeys() {
+    std::vector<GameConfigKey> keys;
+    for (const auto& r : rules()) keys.push_back({r.key, r.required});
+    return keys;
+}
+
 std::variant<GameConfigData, std::string> parseGameConfig(const std::string& text,
                                                           const std::string& fileName) {
     json doc;

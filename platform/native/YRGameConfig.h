@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 // The build configuration: one JSON file read once by the host (--config FILE), read-only and
 // constant for the run. docs/config.md lists every key with its meaning and default.
@@ -24,7 +25,16 @@ struct GameConfigData {
     std::string sdkAccount;        // account the stand-in SDK logs in; "" = per device
     int httpConnectTimeoutSec = 10;
     int httpTimeoutSec = 30;
+
+    bool operator==(const GameConfigData&) const = default;
 };
+
+// The keys the reader knows, in its order, each with whether it is required.
+struct GameConfigKey {
+    std::string key;
+    bool required;
+};
+std::vector<GameConfigKey> gameConfigKeys();
 
 // Parses a configuration text. On failure gives one line naming the file and the key.
 std::variant<GameConfigData, std::string> parseGameConfig(const std::string& text,

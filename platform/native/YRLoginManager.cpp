@@ -61,22 +61,32 @@ void YRLoginManager::getServerListSuccess(const std::string& serverListJson) {
                         });
 }
 
-void YRLoginManager::handleSdkLoginReply(int status, const std::string& body) {
-    loggingIn_ = false;
-    showWait(false);
+std::optional<YRLoginManager::SdkLogin> YRLoginManager::parseSdkLoginReply(
+    int status, const std::string& body) {
     if (status != 200) {
         yr::log("YRLoginManager: SDK login failed, status " + std::to_string(status));
-        return;
+        return std::nullopt;
     }
     auto reply = nlohmann::json::parse(body, nullptr, false);
     if (!reply.is_object() || !reply.contains("code") || !reply["code"].is_number_integer() ||
         reply["code"].get<int64_t>() != 0 || !reply.contains("authData") ||
         !reply["authData"].is_string() || reply["authData"].get<std::string>().empty()) {
         yr::log("YRLoginManager: SDK login refused or unreadable reply");
-        return;
+        return std::nullopt;
     }
-    authData_ = reply["authData"].get<std::string>();
-    sdkUserName_ = reply.value("sdkUserName", std::string());
+    // A user name of another kind reads as none.
+    const auto name = reply.find("sdkUserName");
+    return SdkLogin{reply["authData"].get<std::string>(),
+                    name != reply.end() && name->is_string() ? name->get<std::string>() : std::string()};
+}
+
+void YRLoginManager::handleSdkLoginReply(int status, const std::string& body) {
+    loggingIn_ = false;
+    showWait(false);
+    auto login = parseSdkLoginReply(status, body);
+    if (!login) return;
+    authData_ = login->authData;
+    sdkUserName_ = login->sdkUserName;
     yr::log("YRLoginManager: SDK login done for " + sdkUserName_);
     if (loginDone_) loginDone_();
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The platform login SDK. On the desktop a stand-in: it logs a device account in at the
@@ -39,6 +40,12 @@ public:
     void setSdkPauseHandler(Fn fn);
     void submitUserData(const std::string& json);
     void submitExtendData(const std::string& json);
+    // What an accepted reply of the SDK login endpoint gives: status 200 and a JSON object with
+    // the whole number code 0 and a non-empty text authData; nothing for any other reply.
+    struct SdkLogin {
+        std::string authData, sdkUserName;
+    };
+    static std::optional<SdkLogin> parseSdkLoginReply(int status, const std::string& body);
     // JSON object with "sdkUserName", "deviceId", "ipAddr".
     std::string getSdkInfo() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/engine/Geometry.h"
 
@@ -46,6 +47,8 @@ public:
 
     // Draw calls issued since beginFrame (benchmarks, tests).
     virtual int drawCalls() const = 0;
+    // The next frame is also written to the path as a PNG (backends that can; others ignore it).
+    virtual void requestScreenshot(std::string /*path*/) {}
 };
 
 }  // namespace yr

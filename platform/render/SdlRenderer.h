@@ -35,7 +35,7 @@ public:
     // window takes its screenshot through requestScreenshot.
     virtual bool saveScreenshot(const std::string& path);
     // The next endFrame writes the frame to the path before showing it.
-    void requestScreenshot(std::string path) { pendingShot_ = std::move(path); }
+    void requestScreenshot(std::string path) override { pendingShot_ = std::move(path); }
     bool screenshotPending() const { return !pendingShot_.empty(); }
     // Result of the last requested screenshot.
     bool lastScreenshotOk() const { return lastShotOk_; }

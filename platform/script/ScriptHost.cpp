@@ -237,7 +237,9 @@ int printToLog(lua_State* L) {
 
 }  // namespace
 
-void scriptPrint(std::string_view line) { log(line); }
+void scriptPrint(std::string_view line) {
+    log(line);
+}
 
 void logScriptError(std::string_view message) {
     log(kDashes);

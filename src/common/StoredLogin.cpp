@@ -25,14 +25,18 @@ std::optional<std::string> loadPassword() {
     auto& store = yr::CredentialStore::instance();
     auto& ud = yr::UserDefault::getInstance();
     std::string plain = ud.getStringForKey(Key::Login_Password);
+    std::optional<std::string> kept = store.load(Key::Login_Password);
     if (!plain.empty()) {
-        if (!store.save(Key::Login_Password, plain))
+        // An earlier build's plain value: never over a password the store already holds, and
+        // never left in the clear.
+        if (!kept && !store.save(Key::Login_Password, plain))
             yr::log("StoredLogin: the old stored password could not be moved to the credential store; it is dropped");
         ud.setStringForKey(Key::Login_Password, "");
         ud.flush();
-        return plain;
     }
-    return store.load(Key::Login_Password);
+    if (kept) return kept;
+    if (!plain.empty()) return plain;
+    return std::nullopt;
 }
 
 }  // namespace StoredLogin

@@ -12,8 +12,9 @@ namespace StoredLogin {
 void save(const std::string& userName, const std::optional<std::string>& password);
 
 // The remembered password: the credential store's; else a plain value an earlier build left in
-// user defaults, which is moved into the credential store and blanked (even when the credential
-// store cannot take it, so no password stays in the clear).
+// user defaults, which is then moved into the empty credential store. The plain value is blanked
+// in every case (also when the credential store cannot take it), so no password stays in the
+// clear and none overwrites the store's.
 std::optional<std::string> loadPassword();
 
 }  // namespace StoredLogin

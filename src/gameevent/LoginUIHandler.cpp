@@ -20,6 +20,8 @@
 #include "src/ui/login/ResourcesUpdateView/ResourcesUpdateView.h"
 #include "src/ui/login/SelectServer/AllServerView.h"
 #include "src/ui/login/SignServerView/SignServerView.h"
+#include "src/ui/login/LoginView.h"
+#include "src/ui/login/ReconnectView.h"
 #include "src/ui/utils/EditBoxDialog.h"
 #include "src/utils/TextFormat.h"
 
@@ -50,6 +52,7 @@ std::shared_ptr<GetServerListHUDView> fetchView() {
 
 const std::vector<LoginUIHandler::ViewKey>& LoginUIHandler::viewKeys() {
     static const std::vector<ViewKey> keys = {
+        {"LoginView", creator<LoginView>()},
         {"AllServerView", creator<AllServerView>()},
         {"SignServerView", creator<SignServerView>()},
         {"EditBoxDialog", creator<EditBoxDialog>()},
@@ -78,6 +81,7 @@ LoginUIHandler::LoginUIHandler() {
     });
     on(GameEvent::EventShowGetServerListHUD,
        [this](const yr::ValueList&) { handleShowGetServerListView(); });
+    on(GameEvent::EVENT_LOGIN_UI, [this](const yr::ValueList&) { showView("LoginView"); });
     on(GameEvent::EVENT_SELECTALLSERVER_UI,
        [this](const yr::ValueList&) { showView("AllServerView"); });
     on(GameEvent::EVENT_SELECTSIGNSERVER_UI,
@@ -100,9 +104,30 @@ LoginUIHandler::LoginUIHandler() {
             onError(a.size() > 0 ? a[0] : yr::Value(), a.size() > 1 ? a[1] : yr::Value());
         });
     });
+    on(GameEvent::EventReconnect, [this](const yr::ValueList& a) {
+        handleReconnect(a.size() > 0 && a[0].asBool(), a.size() > 1 ? a[1] : yr::Value());
+    });
 }
 
 LoginUIHandler::~LoginUIHandler() = default;
+
+// Shown with its seconds: every view and dialog hidden, the one box on the dialog layer counting
+// down afresh. Otherwise the box goes.
+void LoginUIHandler::handleReconnect(bool show, const yr::Value& seconds) {
+    UIManager* ui = UIManager::Instance;
+    if (show && !seconds.isNil()) {
+        if (!ui) return;
+        ui->hideAllUI();
+        ui->hideAllDialog();
+        if (!reconnectView) reconnectView = ReconnectView::create();
+        ui->showDialog(reconnectView->getRootNode(), E_DialogZOrder::ReviveDlg);
+        reconnectView->startCountDown(seconds);
+        return;
+    }
+    if (!reconnectView) return;
+    if (ui) ui->hideDialog(reconnectView->getRootNode());
+    reconnectView.reset();
+}
 
 void LoginUIHandler::registerErrorCodeEvent(EventFunc fn) {
     if (eventErrorCode) return;

@@ -32,6 +32,8 @@ class LoginUIHandler : public GameEventHandler {
     void hideInitView();
     void handle_getServerList(const LoginBaseUI::Ptr& view, const yr::Value& code);
     void handleShowGetServerListView();
+    // EventReconnect: the reconnect box shown and counting down, or removed.
+    void handleReconnect(bool show, const yr::Value& seconds);
 
     // The handle of the EventErrorCode binding while it is held.
     std::optional<EventHandle> eventErrorCode;

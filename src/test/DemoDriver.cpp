@@ -1,44 +1,112 @@
 #include "src/test/DemoDriver.h"
 
+#include "platform/engine/ControlButton.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/EditBox.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TouchDispatcher.h"
 #include "platform/native/YRGameConfig.h"
+#include "platform/render/Renderer.h"
 #include "src/LoginWorld.h"
 #include "src/gameevent/GameEvent.h"
 #include "src/object/manager/LoginManager.h"
-#include "src/object/manager/ServerMgr.h"
 
 namespace {
-LoginManager* lm() { return LoginWorld::Instance ? LoginWorld::Instance->getLoginManager() : nullptr; }
-ServerMgr* servers() { return LoginWorld::Instance ? LoginWorld::Instance->getServerMgr() : nullptr; }
+LoginManager* lm() {
+    return LoginWorld::Instance ? LoginWorld::Instance->getLoginManager() : nullptr;
+}
+
+bool shown(const yr::Node* n) {
+    for (; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+// The first shown node of that name in the running scene.
+yr::Node* find(yr::Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->getName() == name && shown(root)) return root;
+    for (const auto& c : root->getChildren())
+        if (yr::Node* hit = find(c.get(), name)) return hit;
+    return nullptr;
+}
+
+yr::Node* named(const std::string& name) {
+    return find(yr::Director::getInstance().getRunningScene().get(), name);
+}
+
+// A finger on the node's centre, through the touch dispatcher like a player's.
+void tap(const std::string& name) {
+    yr::Node* n = named(name);
+    if (!n) return yr::log("demo: nothing named " + name + " to press");
+    yr::Size s = n->getContentSize();
+    yr::Director::getInstance().touchDispatcher().tap(
+        n->convertToWorldSpace({s.width / 2, s.height / 2}));
+}
 }  // namespace
 
-std::string DemoDriver::account() { return YRGameConfig::getInstance()->getStringConfig("demoAccount"); }
+void DemoDriver::later(const std::string& screen, float delay, std::function<void()> act) {
+    std::weak_ptr<bool> alive = alive_;
+    yr::Director::getInstance().scheduler().scheduleOnce(
+        [alive, screen, act = std::move(act)]() mutable {
+            if (alive.expired()) return;
+            std::string dir = YRGameConfig::getInstance()->getStringConfig("demoScreens");
+            if (auto* r = yr::Director::getInstance().renderer(); r && !dir.empty()) {
+                r->requestScreenshot(dir + "/" + screen + ".png");
+                yr::Director::getInstance().drawFrame();  // written now, before the finger comes
+            }
+            yr::log("demo: on " + screen);
+            // The shot is taken at the end of this frame; the finger comes a little later.
+            yr::Director::getInstance().scheduler().scheduleOnce(
+                [alive, act = std::move(act)] {
+                    if (!alive.expired()) act();
+                },
+                0.2f);
+        },
+        delay);
+}
+
+std::string DemoDriver::account() {
+    return YRGameConfig::getInstance()->getStringConfig("demoAccount");
+}
 
 void DemoDriver::on(const char* event, EventFunc fn) {
-    if (GlobalEventSystem) handles_.push_back(GlobalEventSystem->Bind(std::string(event), std::move(fn)));
+    if (GlobalEventSystem)
+        handles_.push_back(GlobalEventSystem->Bind(std::string(event), std::move(fn)));
 }
 
 DemoDriver::DemoDriver() {
     yr::log("demo: driving the login with account " + account());
-    on(GameEvent::EVENT_LOGIN_UI, [](const yr::ValueList&) {
-        if (!lm()) return;
-        lm()->login(account(), "");
-        lm()->setSaveUserNameAndPwd(false);
+    // The account screen: the account typed, a throwaway password (the account path sends
+    // none), the remember box cleared, then the login button.
+    on(GameEvent::EVENT_LOGIN_UI, [this](const yr::ValueList&) {
+        later("LoginView", 0.3f, [] {
+            auto* name = dynamic_cast<yr::EditBox*>(named("loginAccountBox"));
+            auto* password = dynamic_cast<yr::EditBox*>(named("loginPasswordBox"));
+            if (!name || !password) return yr::log("demo: the account screen has no fields");
+            name->setText(account());
+            password->setText("demo-only");
+            auto* remember = dynamic_cast<yr::ControlButton*>(named("loginRememberBox"));
+            if (remember && remember->isSelected()) tap("loginRememberBox");
+            tap("loginBtn");
+        });
     });
-    on(GameEvent::EVENT_SELECTSIGNSERVER_UI, [](const yr::ValueList&) {
-        auto* s = servers();
-        auto server = s ? s->getRecommendLoginServer() : nullptr;
-        if (!server && s) server = s->getCanUseServer();
-        if (!server) return yr::log("demo: no server to enter");
-        yr::log("demo: entering server " + server->getServerId().toString());
-        s->handleServerLogin(server);
+    // The server entry screen: enter the server it shows.
+    on(GameEvent::EVENT_SELECTSIGNSERVER_UI, [this](const yr::ValueList&) {
+        later("SignServerView", 0.3f, [] {
+            if (!named("signServerItem")) yr::log("demo: no server to enter");
+            tap("enterGameBtn");
+        });
     });
     on(GameEvent::EVENT_CREATE_ROLE_UI, [](const yr::ValueList&) {
-        if (lm()) lm()->requestCharactoCreate(1, 1, yr::Value("Demo" + std::to_string(std::rand() % 9000 + 1000)));
+        if (lm())
+            lm()->requestCharactoCreate(
+                1, 1, yr::Value("Demo" + std::to_string(std::rand() % 9000 + 1000)));
     });
     on(GameEvent::EventUpdateHeroName, [](const yr::ValueList&) {
-        if (lm()) lm()->requestCharactoCreate(1, 1, yr::Value("Demo" + std::to_string(std::rand() % 9000 + 1000)));
+        if (lm())
+            lm()->requestCharactoCreate(
+                1, 1, yr::Value("Demo" + std::to_string(std::rand() % 9000 + 1000)));
     });
     on(GameEvent::EVENT_SELECT_ROLE_UI, [](const yr::ValueList&) {
         if (!lm()) return;

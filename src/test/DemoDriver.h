@@ -6,11 +6,12 @@
 #include "src/gameevent/EventSystem.h"
 
 // Plays the login screens for the demo: with the build switch "demoAccount" set (desktop and
-// test builds), it logs that account in without a password, enters the recommended server,
-// creates a role when the account has none or logs the first role in, and logs
-// "demo: the sample game scene is reached" once the hero is in the game.
+// test builds), it types that account into the account screen and presses its buttons, presses
+// enter on the server entry screen, creates a role when the account has none or logs the first
+// role in, and logs "demo: the sample game scene is reached" once the hero is in the game. With
+// "demoScreens" set to a folder, each screen it plays is also written there as <key>.png.
 class DemoDriver {
-public:
+  public:
     DemoDriver();
     ~DemoDriver();
     DemoDriver(const DemoDriver&) = delete;
@@ -18,8 +19,11 @@ public:
     // The switch's value, "" when the driver is off.
     static std::string account();
 
-private:
+  private:
     void on(const char* event, EventFunc fn);
+    // After the screen has had `delay` seconds to come up: its shot, then `act`.
+    void later(const std::string& screen, float delay, std::function<void()> act);
     std::vector<std::optional<EventHandle>> handles_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool entered_ = false;
 };

@@ -69,8 +69,8 @@ protected:
             for (size_t at = l.find("http"); at != std::string::npos; at = l.find("http", at + 1)) {
                 if (l.compare(at, 7, "http://") != 0 && l.compare(at, 8, "https://") != 0) continue;
                 size_t end = l.find(' ', at);
-                if (l.substr(at, end == std::string::npos ? std::string::npos : end - at).find('?') !=
-                    std::string::npos)
+                if (l.substr(at, end == std::string::npos ? std::string::npos : end - at)
+                        .find('?') != std::string::npos)
                     return true;
             }
             return false;
@@ -87,7 +87,9 @@ protected:
             if (events[i].rfind(prefix, 0) == 0) return i;
         return std::nullopt;
     }
-    bool seen(const std::string& prefix, size_t from = 0) const { return find(prefix, from).has_value(); }
+    bool seen(const std::string& prefix, size_t from = 0) const {
+        return find(prefix, from).has_value();
+    }
     // Frames on the real clock until the event arrives (or 20 s pass).
     bool waitEvent(const std::string& prefix, double seconds = 20) {
         size_t from = mark;
@@ -160,6 +162,23 @@ TEST_F(LoginChainE2E, AccountLoginCreateTakenAndFreeNamesDeleteAndEnterTheSample
     lm()->requestCharactorLogin(alpha, 960, 640);
     ASSERT_TRUE(waitEvent("EventHeroEnterGame"));
     EXPECT_EQ(SceneManager::getCurrentGameSceneName(), std::optional<std::string>("GameScene"));
+}
+
+// The devserver keeps a client in play connected past the 15 s packet watchdog.
+TEST_F(LoginChainE2E, AClientInPlayStaysConnectedPastThePacketWatchdog) {
+    start();
+    loginAs("gina");
+    ASSERT_TRUE(waitEvent("EVENT_CREATE_ROLE_UI"));
+    lm()->requestCharactoCreate(1, 1, yr::Value("Gina1"));
+    ASSERT_TRUE(waitEvent("EventHeroEnterGame"));
+    size_t from = events.size();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(17);
+    while (std::chrono::steady_clock::now() < until) {
+        yr::MainThreadQueue::instance().waitFor(5000);
+        yr::Director::getInstance().tickByClock();
+    }
+    EXPECT_FALSE(seen("EventReconnect", from));
+    EXPECT_EQ(lm()->getConnectionService()->getState(), ConnectState::Connected);
 }
 
 TEST_F(LoginChainE2E, ADropDuringPlayReconnectsWithinTheWindow) {

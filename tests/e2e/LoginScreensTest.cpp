@@ -21,6 +21,7 @@
 #include "src/common/ExitService.h"
 #include "src/config/LoginWords.h"
 #include "src/main.h"
+#include "src/ui/UIManager.h"
 #include "tests/src/ScreenDriver.h"
 
 namespace {
@@ -103,7 +104,7 @@ struct FetchFault {
 class FetchFaultE2E : public LoginScreensE2E, public ::testing::WithParamInterface<FetchFault> {};
 
 // A server list that cannot be fetched or read ends on the fetch screen's box; its retry then
-// fetches the list and the start button comes.
+// fetches the list: the start button is made and the account screen follows it.
 TEST_P(FetchFaultE2E, EndsOnTheRetryBoxAndTheRetryGoesOn) {
     const FetchFault& c = GetParam();
     start(c.args, c.httpTimeout);
@@ -111,7 +112,11 @@ TEST_P(FetchFaultE2E, EndsOnTheRetryBoxAndTheRetryGoesOn) {
     EXPECT_EQ(screens::named("startBtn"), nullptr);
     EXPECT_GT(screens::shoot(std::string("fetch-") + c.name), 3);
     ASSERT_TRUE(screens::tapBoxButton(boxWith(word(c.text)), 0));
-    EXPECT_TRUE(until([] { return screens::named("startBtn") != nullptr; })) << capture.joined();
+    EXPECT_TRUE(until([] { return screens::named("loginAccountBox") != nullptr; }))
+        << capture.joined();
+    auto fetch = UIManager::Instance->getViewByName("GetServerListHUDView");
+    ASSERT_TRUE(fetch);
+    EXPECT_NE(screens::find(fetch->getRootNode().get(), "startBtn", false), nullptr);
     EXPECT_TRUE(exits.empty());
 }
 

@@ -134,9 +134,9 @@ void DevHttp::routes() {
                         const std::function<json()>& make) {
         const Options& o = state_.options;
         if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
-        bool faulted =
-            (o.httpStatus.count(endpoint) || o.malformed.count(endpoint) || o.hang.count(endpoint)) &&
-            state_.faultApplies(endpoint);
+        bool faulted = (o.httpStatus.count(endpoint) || o.malformed.count(endpoint) ||
+                        o.hang.count(endpoint)) &&
+                       state_.faultApplies(endpoint);
         if (faulted && o.hang.count(endpoint))
             std::this_thread::sleep_for(std::chrono::milliseconds(o.hangMs));
         if (auto it = o.httpStatus.find(endpoint); faulted && it != o.httpStatus.end()) {

@@ -1,6 +1,7 @@
 #include "GameServer.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -216,20 +217,31 @@ void GameServer::runConnection(int fd) {
     // A silent server reads and never answers.
     bool silent = o.silentGame && state_.faultApplies("game");
     std::vector<uint8_t> buf(64 * 1024);
+    // Once authenticated, a frame no message names every 5 s keeps the client's packet watchdog
+    // satisfied in play (id 2099, empty body).
+    static const std::vector<uint8_t> keepAlive = {0, 0, 0, 2, 0x08, 0x33};
     while (open && !stopping_) {
+        pollfd p{fd, POLLIN, 0};
+        int ready = ::poll(&p, 1, 5000);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            if (session.authed && !silent) open = sendAll(fd, keepAlive);
+            continue;
+        }
         ssize_t n = ::recv(fd, buf.data(), buf.size(), 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        auto status = splitter.feed(buf.data(), static_cast<size_t>(n),
-                                    [&](uint16_t id, const uint8_t* body, size_t size) {
-            if (!open || silent) return;
-            iBinaryReader reader(id, std::vector<uint8_t>(body, body + size));
-            Replies replies = handleMessage(state_, session, id, reader);
-            if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
-            for (auto& w : replies) open = open && sendAll(fd, w.frame());
-            ++answered;
-            if (o.dropAfter >= 0 && answered >= o.dropAfter) open = false;
-        });
+        auto status = splitter.feed(
+            buf.data(), static_cast<size_t>(n), [&](uint16_t id, const uint8_t* body, size_t size) {
+                if (!open || silent) return;
+                iBinaryReader reader(id, std::vector<uint8_t>(body, body + size));
+                Replies replies = handleMessage(state_, session, id, reader);
+                if (o.delayMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
+                for (auto& w : replies) open = open && sendAll(fd, w.frame());
+                ++answered;
+                if (o.dropAfter >= 0 && answered >= o.dropAfter) open = false;
+            });
         if (status == FrameSplitter::Status::ProtocolError) break;
     }
     std::lock_guard<std::mutex> lock(mu_);

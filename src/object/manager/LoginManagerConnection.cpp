@@ -19,8 +19,7 @@ using yr::Value;
 LoginUi& ui() { return LoginUi::current(); }
 MainGameCalls& game() { return MainGameCalls::current(); }
 std::string mainGameWord(int id) {
-    auto w = game().first(MainGameOp::word, {Value(id)});
-    return w ? w->toString() : std::string();
+    return game().word(id);
 }
 void fire(const char* name, const yr::ValueList& args = {}) {
     if (GlobalEventSystem) GlobalEventSystem->Fire(std::string(name), args);

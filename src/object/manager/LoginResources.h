@@ -8,13 +8,13 @@
 // Safe to run twice (the second run finds nothing left).
 class LoginResources {
 public:
-    // The six login atlases, in order (initLoginRes).
-    static const std::vector<std::string>& plistTable();
-    // The login views released on entering the game, in order.
-    static const std::vector<std::string>& loginViews();
+  // The six login atlases, in order (initLoginRes).
+  static const std::vector<std::string>& plistTable();
+  // The login views released on entering the game, in order.
+  static const std::vector<std::string>& loginViews();
 
-    static void deleteLoginRes();
-    // Drops the frames of the six atlases from the frame cache and their textures from the
-    // texture cache.
-    static void releaseAtlases();
+  static void deleteLoginRes();
+  // Drops the frames of the six atlases from the frame cache and their textures from the
+  // texture cache.
+  static void releaseAtlases();
 };

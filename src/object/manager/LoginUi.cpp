@@ -24,3 +24,8 @@ std::optional<yr::Value> MainGameCalls::first(const std::string& op, const yr::V
     if (!r || r->empty() || (*r)[0].isNil()) return std::nullopt;
     return (*r)[0];
 }
+
+std::string MainGameCalls::word(int id) {
+    auto w = first(MainGameOp::word, {yr::Value(id)});
+    return w ? w->toString() : std::string();
+}

@@ -44,6 +44,8 @@ public:
     // Shortcuts.
     bool truthy(const std::string& op, const yr::ValueList& args = {});
     std::optional<yr::Value> first(const std::string& op, const yr::ValueList& args = {});
+    // The main game's text Config.Words[id]; "" while it has none.
+    std::string word(int id);
 
     static MainGameCalls& current();
     static void set(MainGameCalls* calls);  // nullptr: the scripts' glue

@@ -18,6 +18,7 @@
 #include "src/object/manager/LoginUi.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/ui/MessageBox.h"
+#include "src/ui/login/NotifyView.h"
 
 namespace {
 using json = nlohmann::json;
@@ -279,11 +280,22 @@ void NotifyManager::handleNotifyContents(int status, const std::string& body) {
     if (readyShow && haveReceive == tatleNotify) {
         removeValidNotifys();
         if (needShow()) {
-            yr::log("notice board ready");
+            showNotifyViewInLogin();
             readyShow = false;
             isFirstLogin = false;
         }
     }
+}
+
+void NotifyManager::showNotifyViewInLogin() {
+    if (!UIManager::Instance) {
+        yr::log("NotifyManager: no UI manager to show the notice board on");
+        return;
+    }
+    auto board = NotifyView::create(*this);
+    board->setSwallowAllTouch(true);
+    LoginBaseUI::keepAliveByRoot(board);  // until its close button
+    UIManager::Instance->showDialog(board->getRootNode(), 1);
 }
 
 std::string NotifyManager::getMaintainNotifyMsg(const NotifyObj& n) const {

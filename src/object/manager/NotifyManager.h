@@ -91,6 +91,8 @@ class NotifyManager {
     bool checkIsValidNotify(const NotifyObj& n) const;
     std::string getMaintainNotifyMsg(const NotifyObj& n) const;
     void showMaintainNotifyView(const NotifyObj& n);
+    // A new notice board of the held notices on the dialog layer, claiming every touch.
+    void showNotifyViewInLogin();
     NotifyPtr getNotifyById(const yr::Value& id) const;
     std::vector<NotifyPtr> getSortByStartTimeNotifyList() const;
     // A new list of the held notices in list order.

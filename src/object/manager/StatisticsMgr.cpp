@@ -1,5 +1,7 @@
 #include "src/object/manager/StatisticsMgr.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UserDefault.h"
@@ -7,21 +9,19 @@
 #include "platform/native/YRDeviceInfo.h"
 #include "platform/native/YRGameConfig.h"
 #include "platform/native/YRGameHelper.h"
+#include "platform/native/YRLoginManager.h"
 #include "src/HttpToolsSend.h"
 #include "src/LoginGameDef.h"
 #include "src/LoginWorld.h"
-#include <nlohmann/json.hpp>
-
-#include "platform/native/YRLoginManager.h"
-#include "src/common/GlobalFlags.h"
 #include "src/VdxUtils.h"
+#include "src/actionEvent/HttpHandler.h"
+#include "src/common/GlobalFlags.h"
 #include "src/common/MainGame.h"
 #include "src/config/LoginWords.h"
-#include "src/utils/TextFormat.h"
-#include "src/actionEvent/HttpHandler.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/utils/PropertyDictionary.h"
+#include "src/utils/TextFormat.h"
 
 namespace {
 using yr::Value;

@@ -69,12 +69,16 @@ bool ResManager::resourceInit(InitCallback callback) {
     yr::YRPackageManager::Instance()->releaseLoadPackage();
     copyWaiters_.clear();
     if (callback) copyWaiters_.push_back(std::move(callback));
-    VdxUtils::copyResource([this](int error, int64_t needed, int64_t freeBytes) {
+    // A manager gone before the copy ends hears nothing of it.
+    std::weak_ptr<bool> alive = alive_;
+    VdxUtils::copyResource([this, alive](int error, int64_t needed, int64_t freeBytes) {
+        if (alive.expired()) return;
         if (error == VdxUtils::CopyError::Success || error == VdxUtils::CopyError::NoFile)
             bInitSuccess = true;
         // The rest runs on the next frame, on the main thread.
         yr::Director::getInstance().scheduler().scheduleOnce(
-            [this, error, needed, freeBytes] {
+            [this, alive, error, needed, freeBytes] {
+                if (alive.expired()) return;
                 reportStep(kStepCopyResFinish);
                 bCopying = false;
                 CopyOutcome out{error, std::nullopt, std::nullopt};

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -184,6 +185,7 @@ class ResManager : public BaseObj {
   private:
     // Callers of resourceInit waiting for the running copy.
     std::vector<InitCallback> copyWaiters_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   public:
     std::string packageVersion;

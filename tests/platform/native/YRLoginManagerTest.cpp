@@ -123,3 +123,26 @@ TEST_F(YRLoginManagerTest, WithoutAnEndpointNothingIsSent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The user name is optional text: another kind reads as none and never throws.
+TEST(YRLoginManagerReply, AUserNameOfAnotherKindReadsAsNone) {
+    struct Case {
+        const char* body;
+        const char* name;
+    } cases[] = {
+        {R"({"code":0,"authData":"a=1","sdkUserName":"ann"})", "ann"},
+        {R"({"code":0,"authData":"a=1","sdkUserName":5})", ""},
+        {R"({"code":0,"authData":"a=1","sdkUserName":{"x":1}})", ""},
+        {R"({"code":0,"authData":"a=1"})", ""},
+    };
+    for (const auto& c : cases) {
+        auto got = YRLoginManager::parseSdkLoginReply(200, c.body);
+        ASSERT_TRUE(got) << c.body;
+        EXPECT_EQ(got->sdkUserName, c.name) << c.body;
+        EXPECT_EQ(got->authData, "a=1");
+    }
+}
+
+}  // namespace

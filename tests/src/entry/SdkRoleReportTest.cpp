@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
-#include "platform/script/ScriptHost.h"
 #include "platform/native/YRGameConfig.h"
 #include "platform/native/YRLoginManager.h"
+#include "platform/script/ScriptHost.h"
 #include "src/LoginWorld.h"
-#include "src/common/GlobalFlags.h"
 #include "src/SdkRoleReport.h"
+#include "src/common/GlobalFlags.h"
 #include "src/object/manager/ServerMgr.h"
 #include "tests/src/OneServerWorld.h"
 

@@ -107,13 +107,13 @@ TEST_F(StartupTest, RunsTheStepsInOrderWithItsLogLines) {
     yr::LogCapture log;
     ASSERT_TRUE(Entry::run());
     // The login world: its managers, the login UI handler, then the message handlers.
-    EXPECT_EQ(steps, (std::vector<std::string>{
-                         "jit off", "gc 100 5000", "needReadAppResources", "needCopy", "release",
-                         "loadVdx", "UIManager", "make TipsManager", "make LoginManager",
-                         "make ServerMgr", "make NotifyManager", "make StatisticsMgr",
-                         "make LoginSettingMgr", "make LoginUIHandler", "make LoginActionHandler",
-                         "make HttpHandler",
-                         "package managers", "fetch screen (login scene)", "request"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{
+                  "jit off", "gc 100 5000", "needReadAppResources", "needCopy", "release",
+                  "loadVdx", "UIManager", "make TipsManager", "make LoginManager", "make ServerMgr",
+                  "make NotifyManager", "make StatisticsMgr", "make LoginSettingMgr",
+                  "make LoginUIHandler", "make LoginActionHandler", "make HttpHandler",
+                  "package managers", "fetch screen (login scene)", "request"}));
     auto at = [&](std::string_view prefix) {
         for (size_t i = 0; i < log.lines().size(); ++i)
             if (log.lines()[i].rfind(prefix, 0) == 0) return static_cast<int>(i);

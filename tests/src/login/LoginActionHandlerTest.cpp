@@ -13,19 +13,8 @@ class LoginActionHandlerTest : public LoginFixture {
 protected:
     void SetUp() override {
         LoginFixture::SetUp();
-        auto& s = services;
-        s.loginManager = [this] { return lm.get(); };
-        s.inLoginScene = [] { return SceneManager::isInLoginScene(); };
-        s.nowSeconds = [this] { return now; };
-        s.setNeedExtend = [this](bool f) { needExtend = f; };
-        s.requestStepStatistics = [this](int step) { record("step " + std::to_string(step)); };
-        s.requestCanGetReward = [] {};
-        s.submitUserData = [this](const std::string& a) { record("report " + a); };
-        s.switchScene = [this](const std::string& n) { record("switch " + n); };
-        s.sdkPath = [] { return false; };
-        s.setPlayerName = [](const std::string&) {};
-        s.loadTexture = [](const std::string&) {};
-        handler = std::make_unique<LoginActionHandler>(s, false);
+        services = handlerServices();
+        handler = std::make_unique<LoginActionHandler>(services, false);
         SceneManager::resetCurrentName();
     }
     // A role login message; its property block holds the given entries.
@@ -78,7 +67,6 @@ protected:
     }
     LoginActionHandler::Services services;
     std::unique_ptr<LoginActionHandler> handler;
-    bool needExtend = false;
 };
 
 TEST_F(LoginActionHandlerTest, ResultsAreRecordedAsSixtyFourBitCodes) {
@@ -105,8 +93,10 @@ TEST_F(LoginActionHandlerTest, TheFirstMatchingRuleAloneRuns) {
         {A::C2G_Charactor_Login, -2147483640, "hideCover", ""},
         {A::C2G_UseSkill, static_cast<int32_t>(0x80000137u), "switchTarget", ""},
         {A::C2G_UseSkill, static_cast<int32_t>(0x80000133u), "", "switchTarget"},
-        {A::C2G_Advanced_GetReward, static_cast<int32_t>(0x80000004u), "", "tip 昵称太短，昵称取2-4中文字符，4-8英文字符，区分大小写"},
-        {A::C2G_Charactor_Reg, static_cast<int32_t>(0x80000004u), "tip 昵称太短，昵称取2-4中文字符，4-8英文字符，区分大小写", ""},
+        {A::C2G_Advanced_GetReward, static_cast<int32_t>(0x80000004u), "",
+         "tip 昵称太短，昵称取2-4中文字符，4-8英文字符，区分大小写"},
+        {A::C2G_Charactor_Reg, static_cast<int32_t>(0x80000004u),
+         "tip 昵称太短，昵称取2-4中文字符，4-8英文字符，区分大小写", ""},
         {A::C2G_Charactor_Reg, static_cast<int32_t>(0x80000006u), "event EventUpdateHeroName", ""},
     };
     for (const auto& c : cases) {

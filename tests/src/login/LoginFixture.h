@@ -13,6 +13,7 @@
 #include "platform/native/HttpTools.h"
 #include "src/LoginGameDef.h"
 #include "src/actionEvent/HttpHandler.h"
+#include "src/actionEvent/LoginActionHandler.h"
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
 #include "src/object/manager/LoginManager.h"
@@ -130,6 +131,7 @@ protected:
         s.exitApp = [this](int st) { record("exit " + std::to_string(st)); };
         s.nowSeconds = [this] { return now; };
         s.testServerAddress = [this] { return testServer; };
+        adjustServices(s);
         ConnectionService::Native native{
             [] {},
             [this](const std::string& ip, int port, std::function<void(int)> fn) {
@@ -142,6 +144,24 @@ protected:
             return true;
         });
     }
+    // The services of a TCP message handler that works on this fixture's manager and records.
+    LoginActionHandler::Services handlerServices() {
+        LoginActionHandler::Services s;
+        s.loginManager = [this] { return lm.get(); };
+        s.inLoginScene = [] { return SceneManager::isInLoginScene(); };
+        s.nowSeconds = [this] { return now; };
+        s.setNeedExtend = [this](bool f) { needExtend = f; };
+        s.requestStepStatistics = [this](int step) { record("step " + std::to_string(step)); };
+        s.requestCanGetReward = [] {};
+        s.submitUserData = [this](const std::string& a) { record("report " + a); };
+        s.switchScene = [this](const std::string& n) { record("switch " + n); };
+        s.sdkPath = [] { return false; };
+        s.setPlayerName = [](const std::string&) {};
+        s.loadTexture = [](const std::string&) {};
+        return s;
+    }
+    // A fixture that needs one of the system's own services in place of a stand-in sets it here.
+    virtual void adjustServices(LoginManager::Services&) {}
     void record(const std::string& s) { log.push_back(s); }
     bool saw(const std::string& s) const { return std::find(log.begin(), log.end(), s) != log.end(); }
     size_t count(const std::string& s) const { return std::count(log.begin(), log.end(), s); }
@@ -159,6 +179,7 @@ protected:
     std::string baseVersion = "0.1.6.0", platform = "win32", clientVersion = "0.2.0.6";
     int network = 1;
     int64_t now = 1000;
+    bool needExtend = false;
     std::optional<std::string> testServer;  // the test marker's first line
     std::optional<int64_t> lastPacketMs;    // none: a packet has just come
     int tcpCloses = 0;                      // native disconnects

@@ -366,8 +366,10 @@ TEST_F(ResTest, ASecondInitDuringACopyStartsNoCopyAndGetsTheSameOutcome) {
     ResManager res;
     package("app", "base.vdx", "0.1.6.0");
     std::vector<std::string> calls;
-    EXPECT_TRUE(res.resourceInit([&](auto o) { calls.push_back("first " + std::to_string(o ? o->error : -1)); }));
-    EXPECT_TRUE(res.resourceInit([&](auto o) { calls.push_back("second " + std::to_string(o ? o->error : -1)); }));
+    EXPECT_TRUE(res.resourceInit(
+        [&](auto o) { calls.push_back("first " + std::to_string(o ? o->error : -1)); }));
+    EXPECT_TRUE(res.resourceInit(
+        [&](auto o) { calls.push_back("second " + std::to_string(o ? o->error : -1)); }));
     EXPECT_EQ(steps, (std::vector<int>{ResManager::kStepStartCopyRes}));
     settleFiles();
     yr::Director::getInstance().advance(1.0 / 60);
@@ -375,4 +377,17 @@ TEST_F(ResTest, ASecondInitDuringACopyStartsNoCopyAndGetsTheSameOutcome) {
     EXPECT_FALSE(res.isCopying());
     yr::Director::getInstance().advance(1.0);
     EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(ResTest, AManagerGoneBeforeItsCopyEndsHearsNothingOfIt) {
+    package("app", "base.vdx", "0.1.6.0");
+    int calls = 0;
+    {
+        ResManager res;
+        EXPECT_TRUE(res.resourceInit([&](auto) { ++calls; }));
+    }
+    settleFiles();
+    yr::Director::getInstance().advance(1.0 / 60);
+    yr::Director::getInstance().advance(1.0 / 60);
+    EXPECT_EQ(calls, 0);
 }

@@ -84,21 +84,24 @@ TEST_F(GetServerListHUDViewTest, ASuccessShowsTheStartButtonAndLogsInAfterAFifth
     EXPECT_TRUE(screens::named("logo"));
     advance(0.19);
     EXPECT_EQ(loginUi, 0);
-    advance(0.02);
+    // The start button asks on touch-down, also before the automatic request (which brings
+    // the account screen over this one).
+    yr::Vec2 start = screens::centreOf(screens::named("startBtn"));
+    screens::touches().touchBegan(0, start);
     EXPECT_EQ(loginUi, 1);
-    // The start button asks again on touch-down, every time.
-    screens::touches().touchBegan(0, screens::centreOf(screens::named("startBtn")));
+    screens::touches().touchEnded(0, start);
+    advance(0.02);
     EXPECT_EQ(loginUi, 2);
-    screens::touches().touchEnded(0, screens::centreOf(screens::named("startBtn")));
-    // A second success builds nothing twice and schedules its own request.
+    // Back on this screen, a second success builds nothing twice and schedules its own request.
+    ui->showUI("GetServerListHUDView");
     fireList(0);
-    advance(0.21);
-    EXPECT_EQ(loginUi, 3);
     size_t buttons = 0;
     for (const auto& c : view()->getContentNode()->getChildren())
         buttons += c->getName() == "startBtn";
     EXPECT_EQ(buttons, 1u);
     EXPECT_GT(screens::shoot("GetServerListHUDView"), 3);
+    advance(0.21);
+    EXPECT_EQ(loginUi, 3);
 }
 
 TEST_F(GetServerListHUDViewTest, AFailedFetchOffersExitAndRetryAnyNumberOfTimes) {
