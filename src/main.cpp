@@ -29,6 +29,7 @@
 #include "src/object/res/ResManager.h"
 #include "src/scene/SceneManager.h"
 #include "src/ui/UIManager.h"
+#include "src/utils/RandomSource.h"
 
 namespace Entry {
 namespace {
@@ -142,6 +143,7 @@ void main() {
     if (h.tuneCollector) h.tuneCollector(100, 5000);
     unsigned seed = static_cast<unsigned>(std::time(nullptr));
     std::srand(seed);
+    RandomSource::seed(seed);
     if (h.seedRandom) h.seedRandom(seed);
     // 4, 5. The switches as the build set them.
     Flags::isSdkLogin = config->getStringConfig("isSdkLogin") != "false";

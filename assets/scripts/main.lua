@@ -15,6 +15,9 @@ Config.Words[344] = "退出游戏"
 -- The reconnect box: its text and its count-down (one number, the seconds left).
 Config.Words[350] = "正在重新连接"
 Config.Words[351] = "%d秒"
+-- The role level with its rebirth: level, then rebirth count (filled by the login's formatter).
+Config.Words[26512] = "%d级 %d转"
+Config.Words[10063] = Config.Words[10063] or "级"
 
 if GameEvent then GameEvent.EVENT_MAIN_UI = "EVENT_MAIN_UI" end
 

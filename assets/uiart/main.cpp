@@ -44,7 +44,7 @@ struct Image {
     }
 };
 
-enum class Kind { Flat, Border, Plate, Word, Arrow, Dot, Ring, Cross, Line };
+enum class Kind { Flat, Border, Plate, Word, Arrow, Dot, Ring, Cross, Line, Figure };
 
 struct Frame {
     std::string name;
@@ -53,6 +53,8 @@ struct Frame {
     RGBA color;
     std::string text;  // word pictures and captions
     RGBA ink{255, 255, 255, 255};
+    float textSize = 0;   // 0: by the frame's height
+    bool female = false;  // figures: a dress instead of shoulders
 };
 
 constexpr RGBA kPanel{38, 44, 66, 255}, kGold{197, 164, 84, 255}, kRed{168, 48, 40, 255},
@@ -83,6 +85,22 @@ void drawText(Image& img, const std::string& text, float size, RGBA ink, int cx,
             yr::Color4B c = tex->pixelAt(x, y);
             img.blend(cx - tw / 2 + x, cy - th / 2 + y, RGBA{c.r, c.g, c.b, c.a});
         }
+}
+
+// A standing figure in the profession's colour: a round head over shoulders (male) or a dress
+// (female), on a dark plate.
+void paintFigure(Image& img, const Frame& f) {
+    img.fill(0, 0, f.w, f.h, RGBA{30, 32, 44, 200});
+    int cx = f.w / 2, r = f.w / 7, headY = f.h / 6;
+    for (int y = headY - r; y <= headY + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x)
+            if ((x - cx) * (x - cx) + (y - headY) * (y - headY) <= r * r) img.blend(x, y, kLight);
+    int top = headY + r + 4, bottom = f.h - f.h / 5;
+    for (int y = top; y < bottom; ++y) {
+        float t = float(y - top) / float(bottom - top);
+        float half = f.female ? f.w * (0.12f + 0.30f * t) : f.w * (0.34f - 0.16f * t);
+        img.fill(cx - int(half), y, cx + int(half), y + 1, f.color);
+    }
 }
 
 Image paint(const Frame& f) {
@@ -137,10 +155,14 @@ Image paint(const Frame& f) {
         case Kind::Line:
             img.fill(0, 0, f.w, f.h, f.color);
             break;
+        case Kind::Figure:
+            paintFigure(img, f);
+            break;
     }
     if (!f.text.empty()) {
-        float size = f.h * (f.kind == Kind::Word ? 0.7f : 0.6f);
-        drawText(img, f.text, size, f.ink, f.w / 2, f.h / 2);
+        float size = f.textSize > 0 ? f.textSize : f.h * (f.kind == Kind::Word ? 0.7f : 0.6f);
+        int cy = f.kind == Kind::Figure ? f.h - int(size) : f.h / 2;
+        drawText(img, f.text, size, f.ink, f.w / 2, cy);
     }
     return img;
 }
@@ -238,6 +260,77 @@ std::vector<Frame> loginFrames() {
     };
 }
 
+// Role creation: one colour per profession, heads and figures labelled with profession and
+// gender so that the six can be told apart.
+std::vector<Frame> roleCreationFrames() {
+    struct Profession {
+        const char *head, *figure, *caption;
+        RGBA color;
+    };
+    const Profession professions[] = {{"Warior", "zhanshi", "战士", kRed},
+                                      {"Magic", "fashi", "法师", kBlue},
+                                      {"Daoshi", "daoshi", "道士", kGreen}};
+    std::vector<Frame> out;
+    for (const auto& p : professions)
+        for (int female = 0; female < 2; ++female) {
+            std::string gender = female ? "女" : "男";
+            Frame head{
+                std::string("login_main_head") + (female ? "Feman" : "Man") + p.head + ".png",
+                88,
+                88,
+                Kind::Plate,
+                female ? lighter(p.color) : p.color,
+                p.caption + gender};
+            head.textSize = 24;
+            out.push_back(head);
+            Frame figure{std::string("ui_cr_") + p.figure + (female ? "_nv" : "_nan") + ".png",
+                         240,
+                         400,
+                         Kind::Figure,
+                         female ? lighter(p.color) : p.color,
+                         p.caption + std::string(" ") + gender};
+            figure.textSize = 34;
+            figure.female = female;
+            out.push_back(figure);
+        }
+    const RGBA none{0, 0, 0, 0};
+    for (const Frame& f : std::vector<Frame>{
+             {"ui_font_zsjs.png", 300, 60, Kind::Word, none, "战士介绍"},
+             {"ui_font_fsjs.png", 300, 60, Kind::Word, none, "法师介绍"},
+             {"ui_font_dsjs.png", 300, 60, Kind::Word, none, "道士介绍"},
+             {"role_fontWarior.png", 120, 40, Kind::Word, none, "战士"},
+             {"role_fontMagic.png", 120, 40, Kind::Word, none, "法师"},
+             {"role_fontDaoshi.png", 120, 40, Kind::Word, none, "道士"},
+             {"ui_font_cjjs.png", 160, 40, Kind::Word, none, "创建角色"},
+             {"ui_font_zhanshi1.png", 80, 30, Kind::Word, none, "战士"},
+             {"ui_font_fashi1.png", 80, 30, Kind::Word, none, "法师"},
+             {"ui_font_daoshi1.png", 80, 30, Kind::Word, none, "道士"},
+             {"role_detail_bg.png", 64, 64, Kind::Flat, kDark, ""},
+             {"com_scale_fenge.png", 32, 2, Kind::Line, kGold, ""},
+             {"ui_cr_btn_touxiang.png", 104, 104, Kind::Border, kGold, ""},
+             {"login_squares_roleBlackTransit.png", 32, 32, Kind::Flat, {0, 0, 0, 200}, ""},
+             {"ui_cr_bottom.png", 64, 90, Kind::Flat, darker(kPanel), ""},
+             {"ui_name_c.png", 24, 45, Kind::Arrow, kGold, ""},
+             {"ui_cr_btn_random.png", 64, 56, Kind::Plate, kBlue, "随机"},
+             {"ui_btn_cjjs.png", 180, 64, Kind::Plate, kRed, "创建角色"},
+             {"common_btn_fanhui.png", 100, 48, Kind::Plate, kBlue, "返回"},
+         })
+        out.push_back(f);
+    return out;
+}
+
+// A soft light cloud, transparent at its edge.
+Image fogPicture(int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
+            float r = std::sqrt(dx * dx + dy * dy);
+            if (r < 1) img.at(x, y) = RGBA{220, 226, 236, uint8_t(120 * (1 - r))};
+        }
+    return img;
+}
+
 // The server entry screen and the full server list.
 std::vector<Frame> serverFrames() {
     constexpr RGBA none{0, 0, 0, 0};
@@ -332,6 +425,7 @@ int main(int argc, char** argv) {
     std::vector<Frame> frames = loginFrames();
     for (auto& f : serverFrames()) frames.push_back(std::move(f));
     for (auto& f : accountNoticeFrames()) frames.push_back(std::move(f));
+    for (auto& f : roleCreationFrames()) frames.push_back(std::move(f));
     for (const auto& f : frames) {
         if (!Config::UIImage.count(f.name)) {
             std::fprintf(stderr, "login-uiart: %s has no row in the image table\n", f.name.c_str());
@@ -359,6 +453,7 @@ int main(int argc, char** argv) {
     ok = savePng(cover(960, 640, "selectRoleBg.jpg"), out + "/loginUi/login/selectRoleBg.jpg",
                  true) &&
          ok;
+    ok = savePng(fogPicture(256, 128), out + "/loginUi/login/role_fog1.png") && ok;
     ok = savePng(cover(960, 640, "update"), out + "/loginUi/login/enterGameBg.jpg", true) && ok;
     ok = savePng(cover(960, 640, "update"), out + "/loginUi/login/enterGameBg_zuvoru.png") && ok;
     if (!ok) {

@@ -194,6 +194,8 @@ void LoginActionHandler::onCommonResult(int requestId, int32_t errCode) {
         hideBoth();
         return;
     }
+    // A refused creation of any other code leaves the creation screen usable too.
+    if (requestId == A::C2G_Charactor_Reg && errCode != 0) hideBoth();
     if (code >= 0x80000641LL && code <= 0x80000648LL) tipCode(code);
 }
 

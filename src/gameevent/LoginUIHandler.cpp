@@ -16,6 +16,7 @@
 #include "src/ui/MessageBox.h"
 #include "src/ui/MessageBoxWithEdit.h"
 #include "src/ui/UIManager.h"
+#include "src/ui/login/CreateNewRoleView/CreateNewRoleView.h"
 #include "src/ui/login/GetServerListHUDView/GetServerListHUDView.h"
 #include "src/ui/login/ResourcesUpdateView/ResourcesUpdateView.h"
 #include "src/ui/login/SelectServer/AllServerView.h"
@@ -53,6 +54,7 @@ std::shared_ptr<GetServerListHUDView> fetchView() {
 const std::vector<LoginUIHandler::ViewKey>& LoginUIHandler::viewKeys() {
     static const std::vector<ViewKey> keys = {
         {"LoginView", creator<LoginView>()},
+        {"CreateNewRoleView", creator<CreateNewRoleView>()},
         {"AllServerView", creator<AllServerView>()},
         {"SignServerView", creator<SignServerView>()},
         {"EditBoxDialog", creator<EditBoxDialog>()},
@@ -89,6 +91,14 @@ LoginUIHandler::LoginUIHandler() {
     on(GameEvent::EventSaveUserNameAndPwd, [](const yr::ValueList&) {
         if (auto* lm = loginManager())
             lm->saveUserAndPwd(lm->isSaveUserNameAndPwd().value_or(false));
+    });
+    on(GameEvent::EVENT_CREATE_ROLE_UI,
+       [this](const yr::ValueList&) { showView("CreateNewRoleView"); });
+    on(GameEvent::EventUpdateHeroName, [](const yr::ValueList&) {
+        if (!UIManager::Instance) return;
+        if (auto v = std::dynamic_pointer_cast<CreateNewRoleView>(
+                UIManager::Instance->getViewByName("CreateNewRoleView")))
+            v->setHeroName();
     });
     on(GameEvent::EventCloseInit, [this](const yr::ValueList&) { hideInitView(); });
     bindUpdateEvents();

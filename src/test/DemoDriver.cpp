@@ -10,6 +10,7 @@
 #include "src/LoginWorld.h"
 #include "src/gameevent/GameEvent.h"
 #include "src/object/manager/LoginManager.h"
+#include "src/utils/RandomSource.h"
 
 namespace {
 LoginManager* lm() {
@@ -98,15 +99,16 @@ DemoDriver::DemoDriver() {
             tap("enterGameBtn");
         });
     });
-    on(GameEvent::EVENT_CREATE_ROLE_UI, [](const yr::ValueList&) {
-        if (lm())
-            lm()->requestCharactoCreate(
-                1, 1, yr::Value("Demo" + std::to_string(std::rand() % 9000 + 1000)));
+    // The creation screen: a random head, the drawn name, the create button. A name the server
+    // finds taken is redrawn by the screen; the demo presses create again.
+    on(GameEvent::EVENT_CREATE_ROLE_UI, [this](const yr::ValueList&) {
+        later("CreateNewRoleView", 0.3f, [] {
+            tap("roleHead" + std::to_string(RandomSource::draw(1, 6)));
+            tap("createRoleBtn");
+        });
     });
-    on(GameEvent::EventUpdateHeroName, [](const yr::ValueList&) {
-        if (lm())
-            lm()->requestCharactoCreate(
-                1, 1, yr::Value("Demo" + std::to_string(std::rand() % 9000 + 1000)));
+    on(GameEvent::EventUpdateHeroName, [this](const yr::ValueList&) {
+        later("CreateNewRoleView", 0.3f, [] { tap("createRoleBtn"); });
     });
     on(GameEvent::EVENT_SELECT_ROLE_UI, [](const yr::ValueList&) {
         if (!lm()) return;

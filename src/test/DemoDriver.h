@@ -7,7 +7,8 @@
 
 // Plays the login screens for the demo: with the build switch "demoAccount" set (desktop and
 // test builds), it types that account into the account screen and presses its buttons, presses
-// enter on the server entry screen, creates a role when the account has none or logs the first
+// enter on the server entry screen, creates a role on the creation screen (a random head, the
+// drawn name) when the account has none or logs the first
 // role in, and logs "demo: the sample game scene is reached" once the hero is in the game. With
 // "demoScreens" set to a folder, each screen it plays is also written there as <key>.png.
 class DemoDriver {

@@ -17,6 +17,7 @@
 #include "src/common/XDebug.h"
 #include "src/config/LoginWords.h"
 #include "src/config/UserDefaultKey.h"
+#include "src/data/userName/UserNameData.h"
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
 #include "src/object/manager/LoginUi.h"
@@ -470,6 +471,12 @@ std::string LoginManager::getIdentityName() const {
 }
 void LoginManager::deleteLoginRes() {
     if (services_.deleteLoginRes) services_.deleteLoginRes();
+}
+
+void LoginManager::removeUserNameInfo() {
+    GameData::familyName().release();
+    GameData::maleName().release();
+    GameData::femaleName().release();
 }
 
 bool LoginManager::getIsOverSeasSDK() { return YRGameConfig::getInstance()->getQDKey() == "hk"; }

@@ -146,6 +146,9 @@ public:
     // The role at a position (1 to 3) of the role list, nullptr for an empty one.
     LoginHeroList::RolePtr getLoginHeroObj(const yr::Value& index) const { return loginHeroList.getLoginHeroObj(index); }
     void setIsCreateNewRole(bool flag) { isCreateNewRole = flag; }
+    bool getIsCreateNewRole() const { return isCreateNewRole; }
+    // Frees the random-name lists (the next draw loads them again); the keywords stay.
+    static void removeUserNameInfo();
     // True when the build's channel key is "hk".
     static bool getIsOverSeasSDK();
     std::string getUserId() const;

@@ -7,6 +7,7 @@
 #include "platform/engine/TextureCache.h"
 #include "platform/engine/TouchDispatcher.h"
 #include "src/config/FontConfig.h"
+#include "src/object/manager/LoginManager.h"
 #include "src/ui/UIManager.h"
 
 const std::vector<std::string>& LoginResources::plistTable() {
@@ -44,6 +45,7 @@ void LoginResources::releaseAtlases() {
 
 void LoginResources::deleteLoginRes() {
     releaseAtlases();
+    LoginManager::removeUserNameInfo();
     UIManager* ui = UIManager::Instance;
     if (!ui) return;
     auto& touches = yr::Director::getInstance().touchDispatcher();

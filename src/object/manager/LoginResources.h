@@ -3,9 +3,9 @@
 #include <vector>
 
 // The login's own resources, freed when the game is entered (deleteLoginRes): its six atlases
-// (frames and textures), the touch handlers of its views and the views themselves (UIManager).
-// Only what the login made is touched: the main game's handlers and the UI roots keep theirs.
-// Safe to run twice (the second run finds nothing left).
+// (frames and textures), the random-name lists, the touch handlers of its views and the views
+// themselves (UIManager). Only what the login made is touched: the main game's handlers and the UI
+// roots keep theirs. Safe to run twice (the second run finds nothing left).
 class LoginResources {
 public:
   // The six login atlases, in order (initLoginRes).

@@ -98,6 +98,10 @@ TEST_F(LoginActionHandlerTest, TheFirstMatchingRuleAloneRuns) {
         {A::C2G_Charactor_Reg, static_cast<int32_t>(0x80000004u),
          "tip 昵称太短，昵称取2-4中文字符，4-8英文字符，区分大小写", ""},
         {A::C2G_Charactor_Reg, static_cast<int32_t>(0x80000006u), "event EventUpdateHeroName", ""},
+        // Any refused creation takes the cover and the spinner away.
+        {A::C2G_Charactor_Reg, static_cast<int32_t>(0x80000099u), "hideCover", ""},
+        {A::C2G_Charactor_Reg, static_cast<int32_t>(0x80000099u), "hideSpinner", ""},
+        {A::C2G_Charactor_Login, static_cast<int32_t>(0x80000099u), "", "hideCover"},
     };
     for (const auto& c : cases) {
         log.clear();
