@@ -169,14 +169,17 @@ std::string getLoadingBgResFor(const yr::Value& qdCode1) {
 
 std::string iprintLine(const yr::ValueList& values) {
     std::string line;
-    for (const auto& v : values) line += (v.isList() ? std::string("table") : v.toString()) + " ";
+    for (const auto& v : values) {
+        const bool table = v.isList() || v.isTable();
+        line += (table ? std::string("table") : v.isFunction() ? std::string("function") : v.toString()) + " ";
+    }
     return line;
 }
 
 void iprint(const yr::ValueList& values) {
     yr::log(iprintLine(values));
     for (const auto& v : values)
-        if (v.isList()) print_r(v);
+        if (v.isList() || v.isTable()) print_r(v);
 }
 
 bool G_writeHeroData(const std::string& heroId, const std::map<std::string, yr::Value>& props,

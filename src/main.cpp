@@ -123,8 +123,12 @@ void loadTexts() {
     Config::loadNeutralTexts(*json);
 }
 
-bool run() {
+void installErrorHandler() {
     yr::setCallbackErrorHandler([](const std::string& what) { __G__TRACKBACK__(what); });
+}
+
+bool run() {
+    installErrorHandler();
     loadTexts();
     Flags::_DEBUG_EXTEND = false;
     installNilChildGuard();

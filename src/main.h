@@ -34,6 +34,8 @@ Hooks defaultHooks();
 // the file search paths), _DEBUG_EXTEND = false, the nil-child guard, then main() under the
 // protected call whose handler is __G__TRACKBACK__. False when start-up raised an error.
 bool run();
+// Errors that leave engine callbacks and the frame loop's passes go to __G__TRACKBACK__.
+void installErrorHandler();
 
 // The start-up order, step by step (run() calls main, main calls init).
 void main();

@@ -19,7 +19,35 @@ Config.Words[351] = "%d秒"
 Config.Words[26512] = "%d级 %d转"
 Config.Words[10063] = Config.Words[10063] or "级"
 
-if GameEvent then GameEvent.EVENT_MAIN_UI = "EVENT_MAIN_UI" end
+if GameEvent then
+  GameEvent.EVENT_MAIN_UI = "EVENT_MAIN_UI"
+  GameEvent.EventHeroReady = "EventHeroReady"
+end
+
+-- The main view's components, shown by the login's showGameRootNode.
+local function component(kind)
+  return {create = function()
+    print("sample main game: component " .. kind)
+    return {getType = function() return kind end}
+  end}
+end
+MainHeroHead = component("MainHeroHead")
+MainAttackSkill = component("MainAttackSkill")
+MainJoyRocker = component("MainJoyRocker")
+
+-- The view the game shows while it starts; the login closes it on EventCloseInit.
+if UIManager and UIManager.Instance then
+  UIManager.Instance:registerUI("GameInitView", {create = function()
+    return {onEnter = function() print("sample main game: init view shown") end,
+            onExit = function() print("sample main game: init view closed") end}
+  end})
+end
+
+-- The logout button of the game scene: back to the login's server-list fetch screen.
+function SampleMainGame.logout()
+  print("sample main game: log out")
+  LoginWorld.Instance:getLoginManager():handleLogOut()
+end
 
 -- Modules of the batches the sample does not implement: empty tables.
 table.insert(package.loaders, function(name)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/CallbackGuard.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/MainThreadQueue.h"
 
@@ -14,8 +15,10 @@ int64_t FrameLoop::step() {
     Director& d = Director::getInstance();
     int64_t start = d.clock().nowMicros();
     ++passes_;
-    if (pump_) pump_();
-    d.tickByClock();
+    // The top-level guard: an error that leaves input handling or the tick is reported, and
+    // the frame goes on.
+    if (pump_) guardCallback(pump_);
+    guardCallback([&] { d.tickByClock(); });
     bool animating = d.busy();
     if (renderer_ && (d.isDirty() || animating)) {
         d.setRenderer(renderer_);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 namespace yr {
 
@@ -32,6 +33,11 @@ std::string Value::toString() const {
             }
             return out + "}";
         }
+        case 7: {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "function: %p", identity());
+            return buf;
+        }
         default: {
             std::string out = "{";
             for (const auto& [k, v] : *std::get<6>(v_)) {
@@ -41,6 +47,42 @@ std::string Value::toString() const {
             return out + "}";
         }
     }
+}
+
+namespace {
+class NativeCallable : public Callable {
+  public:
+    explicit NativeCallable(Value::NativeFn fn) : fn_(std::move(fn)) {}
+    std::vector<Value> invoke(const std::vector<Value>& args) const override { return fn_(args); }
+
+  private:
+    Value::NativeFn fn_;
+};
+}  // namespace
+
+Value Value::function(NativeFn fn) {
+    if (!fn) return Value();
+    return Value(Function(std::make_shared<NativeCallable>(std::move(fn))));
+}
+
+const char* Value::kindName() const {
+    static const char* const names[] = {"nil",    "boolean", "number", "number",
+                                        "string", "table",   "table",  "function"};
+    return names[v_.index()];
+}
+
+const void* Value::identity() const {
+    switch (v_.index()) {
+        case 5: return std::get<5>(v_).get();
+        case 6: return std::get<6>(v_).get();
+        case 7: return std::get<7>(v_).get();
+        default: return nullptr;
+    }
+}
+
+std::vector<Value> Value::call(const std::vector<Value>& args) const {
+    if (!isFunction()) throw std::runtime_error(std::string("attempt to call a ") + kindName() + " value");
+    return asFunction()->invoke(args);
 }
 
 bool Value::operator==(const Value& o) const {

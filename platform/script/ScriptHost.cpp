@@ -1,9 +1,9 @@
 #include "platform/script/ScriptHost.h"
 
-#include <lua.hpp>
-
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <lua.hpp>
 #include <sstream>
 
 #include "platform/engine/Log.h"
@@ -12,7 +12,10 @@ namespace yr {
 namespace {
 
 constexpr std::string_view kDashes = "----------------------------------------";
-constexpr int kMaxDepth = 32;
+constexpr const char* kNativeFunctionMeta = "yr.nativeFunction";
+
+void pushValue(lua_State* L, const Value& v);
+Value toValue(lua_State* L, int idx);
 
 // Splits "a.b.c" into its parts.
 std::vector<std::string> splitName(const std::string& name) {
@@ -43,58 +46,6 @@ bool safeRelativePath(const std::string& path) {
         start = end + 1;
     }
     return true;
-}
-
-void pushValue(lua_State* L, const Value& v, int depth = 0) {
-    if (v.isBool()) {
-        lua_pushboolean(L, v.asBool());
-    } else if (v.isInt()) {
-        lua_pushnumber(L, static_cast<lua_Number>(v.asInt()));
-    } else if (v.isReal()) {
-        lua_pushnumber(L, v.asReal());
-    } else if (v.isString()) {
-        lua_pushlstring(L, v.asString().data(), v.asString().size());
-    } else if (v.isList() && depth < kMaxDepth) {
-        const auto& list = v.asList();
-        lua_createtable(L, static_cast<int>(list.size()), 0);
-        for (size_t i = 0; i < list.size(); ++i) {
-            pushValue(L, list[i], depth + 1);
-            lua_rawseti(L, -2, static_cast<int>(i + 1));
-        }
-    } else {
-        lua_pushnil(L);
-    }
-}
-
-Value toValue(lua_State* L, int idx, int depth = 0) {
-    switch (lua_type(L, idx)) {
-        case LUA_TBOOLEAN: return Value(lua_toboolean(L, idx) != 0);
-        case LUA_TNUMBER: {
-            double d = lua_tonumber(L, idx);
-            if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9007199254740992.0)
-                return Value(static_cast<long long>(d));
-            return Value(d);
-        }
-        case LUA_TSTRING: {
-            size_t n = 0;
-            const char* s = lua_tolstring(L, idx, &n);
-            return Value(std::string(s, n));
-        }
-        case LUA_TTABLE: {
-            if (depth >= kMaxDepth) return Value();
-            int abs = idx > 0 ? idx : lua_gettop(L) + idx + 1;
-            Value::List list;
-            size_t n = lua_objlen(L, abs);
-            list.reserve(n);
-            for (size_t i = 1; i <= n; ++i) {
-                lua_rawgeti(L, abs, static_cast<int>(i));
-                list.push_back(toValue(L, -1, depth + 1));
-                lua_pop(L, 1);
-            }
-            return Value(std::move(list));
-        }
-        default: return Value();
-    }
 }
 
 // Message handler: the error text followed by the traceback.
@@ -237,6 +188,238 @@ int printToLog(lua_State* L) {
 
 }  // namespace
 
+// Reading and pushing Values (the host's side of the boundary).
+struct ScriptValues {
+    // The script table a list or table was read from, kept in its pointer's deleter.
+    struct Origin {
+        int ref = LUA_NOREF;
+        unsigned generation = 0;
+        const void* address = nullptr;
+        template <class T>
+        void operator()(T* p) const {
+            delete p;
+            auto& host = ScriptHost::instance();
+            if (host.L_ && generation == host.generation_)
+                luaL_unref(host.L_, LUA_REGISTRYINDEX, ref);
+        }
+    };
+    template <class T>
+    static const Origin* originOf(const std::shared_ptr<const T>& p) {
+        const Origin* o = p ? std::get_deleter<Origin>(p) : nullptr;
+        return o && o->generation == ScriptHost::instance().generation_ ? o : nullptr;
+    }
+
+    // Script tables on the way down from the value being read (the cycle guard).
+    using Path = std::vector<const void*>;
+
+    static Value read(lua_State* L, int idx, Path& path) {
+        switch (lua_type(L, idx)) {
+            case LUA_TBOOLEAN:
+                return Value(lua_toboolean(L, idx) != 0);
+            case LUA_TNUMBER:
+                return number(lua_tonumber(L, idx));
+            case LUA_TSTRING: {
+                size_t n = 0;
+                const char* s = lua_tolstring(L, idx, &n);
+                return Value(std::string(s, n));
+            }
+            case LUA_TTABLE:
+                return table(L, idx, path);
+            case LUA_TFUNCTION:
+                return function(L, idx);
+            default:
+                return Value();
+        }
+    }
+
+    static Value number(double d) {
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9007199254740992.0)
+            return Value(static_cast<long long>(d));
+        return Value(d);
+    }
+
+    // A key as the text a Value::Table holds; false for keys that are not texts or numbers.
+    static bool keyText(lua_State* L, int idx, std::string& out) {
+        if (lua_type(L, idx) == LUA_TSTRING) {
+            size_t n = 0;
+            const char* s = lua_tolstring(L, idx, &n);
+            out.assign(s, n);
+            return true;
+        }
+        if (lua_type(L, idx) != LUA_TNUMBER) return false;
+        out = number(lua_tonumber(L, idx)).toString();
+        return true;
+    }
+
+    static Value table(lua_State* L, int idx, Path& path) {
+        int abs = idx > 0 ? idx : lua_gettop(L) + idx + 1;
+        const void* address = lua_topointer(L, abs);
+        if (static_cast<int>(path.size()) >= ScriptHost::kMaxDepth) return Value();
+        for (const void* p : path)
+            if (p == address) return Value();
+        if (!lua_checkstack(L, 4)) return Value();
+        path.push_back(address);
+        // A list when its keys are exactly 1..n, else a keyed table.
+        size_t n = lua_objlen(L, abs), count = 0;
+        lua_pushnil(L);
+        while (lua_next(L, abs) != 0) {
+            ++count;
+            lua_pop(L, 1);
+        }
+        Value out;
+        if (count == n) {
+            auto list = std::shared_ptr<Value::List>(new Value::List(), keep(L, abs));
+            list->reserve(n);
+            for (size_t i = 1; i <= n; ++i) {
+                lua_rawgeti(L, abs, static_cast<int>(i));
+                list->push_back(read(L, -1, path));
+                lua_pop(L, 1);
+            }
+            out = Value::shared(std::move(list));
+        } else {
+            auto t = std::shared_ptr<Value::Table>(new Value::Table(), keep(L, abs));
+            std::string key;
+            lua_pushnil(L);
+            while (lua_next(L, abs) != 0) {
+                if (keyText(L, -2, key)) {
+                    Value item = read(L, -1, path);
+                    if (!item.isNil()) (*t)[key] = std::move(item);
+                }
+                lua_pop(L, 1);
+            }
+            out = Value::shared(std::move(t));
+        }
+        path.pop_back();
+        return out;
+    }
+
+    static Origin keep(lua_State* L, int abs) {
+        lua_pushvalue(L, abs);
+        return Origin{luaL_ref(L, LUA_REGISTRYINDEX), ScriptHost::instance().generation_,
+                      lua_topointer(L, abs)};
+    }
+
+    static Value function(lua_State* L, int idx) {
+        // A native function that crossed before comes back as itself.
+        if (lua_tocfunction(L, idx) == callNative && lua_getupvalue(L, idx, 1)) {
+            auto* fn = static_cast<Value::Function*>(luaL_checkudata(L, -1, kNativeFunctionMeta));
+            Value v(*fn);
+            lua_pop(L, 1);
+            return v;
+        }
+        lua_pushvalue(L, idx);
+        int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        return Value(Value::Function(std::shared_ptr<const ScriptRef>(
+            new ScriptRef(ref, ScriptHost::instance().generation_))));
+    }
+
+    static void push(lua_State* L, const Value& v, int depth = 0) {
+        if (!lua_checkstack(L, 4)) luaL_error(L, "value nested too deep");
+        if (v.isBool()) {
+            lua_pushboolean(L, v.asBool());
+        } else if (v.isInt()) {
+            lua_pushnumber(L, static_cast<lua_Number>(v.asInt()));
+        } else if (v.isReal()) {
+            lua_pushnumber(L, v.asReal());
+        } else if (v.isString()) {
+            lua_pushlstring(L, v.asString().data(), v.asString().size());
+        } else if (v.isList() || v.isTable()) {
+            const Origin* o = v.isList() ? originOf(v.listHandle()) : originOf(v.tableHandle());
+            if (o) {
+                lua_rawgeti(L, LUA_REGISTRYINDEX, o->ref);
+            } else if (depth >= ScriptHost::kMaxDepth) {
+                lua_pushnil(L);
+            } else if (v.isList()) {
+                const auto& list = v.asList();
+                lua_createtable(L, static_cast<int>(list.size()), 0);
+                for (size_t i = 0; i < list.size(); ++i) {
+                    push(L, list[i], depth + 1);
+                    lua_rawseti(L, -2, static_cast<int>(i + 1));
+                }
+            } else {
+                lua_createtable(L, 0, static_cast<int>(v.asTable().size()));
+                for (const auto& [key, item] : v.asTable()) {
+                    lua_pushlstring(L, key.data(), key.size());
+                    push(L, item, depth + 1);
+                    lua_rawset(L, -3);
+                }
+            }
+        } else if (v.isFunction()) {
+            pushFunction(L, v.asFunction());
+        } else {
+            lua_pushnil(L);
+        }
+    }
+
+    static void pushFunction(lua_State* L, const Value::Function& fn) {
+        auto* ref = dynamic_cast<const ScriptRef*>(fn.get());
+        if (ref) {
+            if (ref->valid())
+                lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref_);
+            else
+                lua_pushnil(L);
+            return;
+        }
+        void* mem = lua_newuserdata(L, sizeof(Value::Function));
+        new (mem) Value::Function(fn);
+        if (luaL_newmetatable(L, kNativeFunctionMeta)) {
+            lua_pushcfunction(L, [](lua_State* S) -> int {
+                static_cast<Value::Function*>(lua_touserdata(S, 1))->~shared_ptr();
+                return 0;
+            });
+            lua_setfield(L, -2, "__gc");
+        }
+        lua_setmetatable(L, -2);
+        lua_pushcclosure(L, callNative, 1);
+    }
+
+    // The closure of a native function value: upvalue 1 holds the callable.
+    static int callNative(lua_State* L) {
+        auto* fn = static_cast<Value::Function*>(lua_touserdata(L, lua_upvalueindex(1)));
+        Value::Function keep = *fn;
+        return runNative(L, [&](const ScriptCall& call) { return keep->invoke(call.values()); });
+    }
+
+    // Runs a native function with the call's arguments and pushes its results; an exception
+    // becomes a script error with its message.
+    static int runNative(lua_State* L, const std::function<ValueList(const ScriptCall&)>& fn) {
+        int nres = -1;
+        {
+            std::string error;
+            try {
+                ScriptCall call;
+                int n = lua_gettop(L);
+                call.args_.reserve(n);
+                for (int i = 1; i <= n; ++i) {
+                    Path path;
+                    call.args_.push_back(read(L, i, path));
+                }
+                ValueList results = fn(call);
+                lua_settop(L, n);
+                for (const auto& r : results) push(L, r);
+                nres = static_cast<int>(results.size());
+            } catch (const std::exception& e) {
+                error = e.what();
+            } catch (...) {
+                error = "native function failed";
+            }
+            if (nres < 0) lua_pushlstring(L, error.data(), error.size());
+        }
+        if (nres < 0) return lua_error(L);
+        return nres;
+    }
+};
+
+namespace {
+void pushValue(lua_State* L, const Value& v) {
+    ScriptValues::push(L, v);
+}
+Value toValue(lua_State* L, int idx) {
+    ScriptValues::Path path;
+    return ScriptValues::read(L, idx, path);
+}
+}  // namespace
+
 void scriptPrint(std::string_view line) {
     log(line);
 }
@@ -262,21 +445,41 @@ bool ScriptRef::valid() const {
 }
 
 std::optional<ValueList> ScriptRef::call(const ValueList& args) const {
-    if (!valid()) return std::nullopt;
-    lua_State* L = ScriptHost::instance().L_;
-    int base = lua_gettop(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
-    for (const auto& a : args) pushValue(L, a);
-    if (!protectedCall(L, static_cast<int>(args.size()), LUA_MULTRET)) {
-        lua_settop(L, base);
+    try {
+        return invoke(args);
+    } catch (const ScriptError& e) {
+        logScriptError(e.what());
         return std::nullopt;
     }
+}
+
+ValueList ScriptRef::invoke(const ValueList& args) const {
+    if (!valid())
+        throw ScriptError("attempt to call a script function after the runtime was reset");
+    lua_State* L = ScriptHost::instance().L_;
+    int base = lua_gettop(L);
+    lua_pushcfunction(L, traceback);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+    for (const auto& a : args) pushValue(L, a);
+    if (lua_pcall(L, static_cast<int>(args.size()), LUA_MULTRET, base + 1) != 0) {
+        size_t n = 0;
+        const char* s = lua_tolstring(L, -1, &n);
+        std::string message = s ? std::string(s, n) : std::string("unknown error");
+        lua_settop(L, base);
+        throw ScriptError(message);
+    }
+    lua_remove(L, base + 1);
     return popResults(L, base);
 }
 
 const Value& ScriptCall::operator[](size_t i) const {
     static const Value nil;
     return i < args_.size() ? args_[i] : nil;
+}
+
+ScriptRefPtr ScriptCall::function(size_t i) const {
+    if (i >= args_.size()) return nullptr;
+    return std::dynamic_pointer_cast<const ScriptRef>(args_[i].asFunction());
 }
 
 // --- ScriptHost ---
@@ -287,14 +490,39 @@ ScriptHost& ScriptHost::instance() {
     return *host;
 }
 
-ScriptHost::ScriptHost() { open(); }
+ScriptHost::ScriptHost() {
+    open();
+}
 
-ScriptHost::~ScriptHost() { close(); }
+ScriptHost::~ScriptHost() {
+    close();
+}
 
 void ScriptHost::close() {
-    if (L_) lua_close(L_);
+    // Handles released while the runtime closes see it gone already.
+    lua_State* L = L_;
     L_ = nullptr;
     ++generation_;
+    if (L) lua_close(L);
+}
+
+std::string ScriptHost::identityText(const Value& v) {
+    const void* address = v.identity();
+    if (!address) return "";
+    if (const auto* o = v.isList()    ? ScriptValues::originOf(v.listHandle())
+                        : v.isTable() ? ScriptValues::originOf(v.tableHandle())
+                                      : nullptr)
+        address = o->address;
+    auto* ref = dynamic_cast<const ScriptRef*>(v.asFunction().get());
+    if (ref && ref->valid()) {
+        lua_State* L = instance().L_;
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref_);
+        address = lua_topointer(L, -1);
+        lua_pop(L, 1);
+    }
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s: %p", v.isFunction() ? "function" : "table", address);
+    return buf;
 }
 
 void ScriptHost::reset() {
@@ -302,7 +530,9 @@ void ScriptHost::reset() {
     open();
 }
 
-lua_State* ScriptHost::state() { return L_; }
+lua_State* ScriptHost::state() {
+    return L_;
+}
 
 void ScriptHost::open() {
     L_ = luaL_newstate();
@@ -349,9 +579,13 @@ void ScriptHost::setJitEnabled(bool on) {
     luaJIT_setmode(L_, 0, LUAJIT_MODE_ENGINE | (on ? LUAJIT_MODE_ON : LUAJIT_MODE_OFF));
 }
 
-std::string ScriptHost::runtimeVersion() { return LUAJIT_VERSION; }
+std::string ScriptHost::runtimeVersion() {
+    return LUAJIT_VERSION;
+}
 
-void ScriptHost::setModuleSource(ModuleSource source) { source_ = std::move(source); }
+void ScriptHost::setModuleSource(ModuleSource source) {
+    source_ = std::move(source);
+}
 
 void ScriptHost::setScriptFolder(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -421,38 +655,9 @@ void ScriptHost::installFunction(const std::string& name, size_t index) {
     lua_pushcclosure(
         L_,
         [](lua_State* L) -> int {
-            auto& host = ScriptHost::instance();
             size_t idx = static_cast<size_t>(lua_tointeger(L, lua_upvalueindex(1)));
-            int nres = -1;
-            {
-                std::string error;
-                try {
-                    ScriptCall call;
-                    int n = lua_gettop(L);
-                    call.args_.reserve(n);
-                    call.functions_.resize(n);
-                    for (int i = 1; i <= n; ++i) {
-                        call.args_.push_back(toValue(L, i));
-                        if (lua_isfunction(L, i)) {
-                            lua_pushvalue(L, i);
-                            int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-                            call.functions_[i - 1] = ScriptRefPtr(new ScriptRef(ref, host.generation_));
-                        }
-                    }
-                    ScriptFunction fn = host.functions_.at(idx).second;
-                    ValueList results = fn(call);
-                    lua_settop(L, n);
-                    for (const auto& r : results) pushValue(L, r);
-                    nres = static_cast<int>(results.size());
-                } catch (const std::exception& e) {
-                    error = e.what();
-                } catch (...) {
-                    error = "native function failed";
-                }
-                if (nres < 0) lua_pushlstring(L, error.data(), error.size());
-            }
-            if (nres < 0) return lua_error(L);
-            return nres;
+            ScriptFunction fn = ScriptHost::instance().functions_.at(idx).second;
+            return ScriptValues::runNative(L, fn);
         },
         1);
     lua_setfield(L_, -2, last.c_str());

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,42 +15,54 @@ namespace yr {
 
 class ScriptHost;
 
+// A script error that leaves a call from C++ into a script function: the message with the
+// script's traceback.
+class ScriptError : public std::runtime_error {
+  public:
+    explicit ScriptError(const std::string& message) : std::runtime_error(message) {}
+};
+
 // A script function kept alive from C++ (an event handler a script bound, a callback argument).
-// Calling it after the runtime was reset does nothing and gives nullopt.
-class ScriptRef {
-public:
-    ~ScriptRef();
+// Calling it after the runtime was reset does nothing and gives nullopt. As a Value's callable
+// it goes back to the scripts as the same function.
+class ScriptRef : public Callable {
+  public:
+    ~ScriptRef() override;
     ScriptRef(const ScriptRef&) = delete;
     ScriptRef& operator=(const ScriptRef&) = delete;
 
     // Runs the function with the arguments; a script error is logged in the error form and
-    // gives nullopt. Results are converted to Values (tables as lists of their array part).
+    // gives nullopt.
     std::optional<ValueList> call(const ValueList& args = {}) const;
+    // Runs the function; a script error throws ScriptError (message and traceback), and so
+    // does a call after the runtime was reset.
+    ValueList invoke(const ValueList& args) const override;
     bool valid() const;
 
-private:
+  private:
     friend class ScriptHost;
+    friend struct ScriptValues;
     ScriptRef(int ref, unsigned generation) : ref_(ref), generation_(generation) {}
     int ref_;
     unsigned generation_;
 };
-using ScriptRefPtr = std::shared_ptr<ScriptRef>;
+using ScriptRefPtr = std::shared_ptr<const ScriptRef>;
 
 // The arguments of one call from a script into a registered native function.
 class ScriptCall {
-public:
+  public:
     size_t size() const { return args_.size(); }
-    // The Value form of argument i (nil past the end; functions and userdata read as nil).
+    // The Value form of argument i (nil past the end).
     const Value& operator[](size_t i) const;
     const ValueList& values() const { return args_; }
-    bool isFunction(size_t i) const { return i < functions_.size() && functions_[i] != nullptr; }
+    bool isFunction(size_t i) const { return function(i) != nullptr; }
     // A callable handle on argument i when it is a script function, else nullptr.
-    ScriptRefPtr function(size_t i) const { return isFunction(i) ? functions_[i] : nullptr; }
+    ScriptRefPtr function(size_t i) const;
 
-private:
+  private:
     friend class ScriptHost;
+    friend struct ScriptValues;
     ValueList args_;
-    std::vector<ScriptRefPtr> functions_;
 };
 
 // A native function seen by scripts. Its results become the script call's results. Throwing an
@@ -63,7 +76,7 @@ using ScriptFunction = std::function<ValueList(const ScriptCall&)>;
 // packages, set by the script manager) and then in the app's read-only script folder; loose
 // files anywhere else and native modules are never loaded.
 class ScriptHost {
-public:
+  public:
     static ScriptHost& instance();
 
     // Drops the runtime and starts a fresh one (tests). Registered functions and the sources
@@ -100,9 +113,9 @@ public:
     // Registers a native function under a global name; dotted names ("GlobalEventSystem.Bind")
     // create the tables on the way. Registrations survive reset().
     void registerFunction(const std::string& name, ScriptFunction fn);
-    // Sets a global (dotted names allowed) to a Value; lists become array tables.
+    // Sets a global (dotted names allowed) to a Value.
     void setGlobal(const std::string& name, const Value& v);
-    // Reads a global (dotted names allowed); functions and non-list tables read as nil.
+    // Reads a global (dotted names allowed).
     Value getGlobal(const std::string& name);
     bool hasFunction(const std::string& name);
     // Calls a global script function; nullopt when it is missing or raised an error (logged).
@@ -110,13 +123,22 @@ public:
 
     unsigned generation() const { return generation_; }
 
-private:
+    // Values across the boundary. A table nested deeper than kMaxDepth, or one that holds
+    // itself on the way down, reads as nil; a list or table read from a script goes back as
+    // that same table, a function as that same function.
+    static constexpr int kMaxDepth = 32;
+    // The script's identity text of a table or function ("table: 0x...", as tostring gives
+    // it); "" for other values.
+    static std::string identityText(const Value& v);
+
+  private:
     ScriptHost();
     ~ScriptHost();
     void open();
     void close();
     void installFunction(const std::string& name, size_t index);
     friend class ScriptRef;
+    friend struct ScriptValues;
 
     lua_State* L_ = nullptr;
     unsigned generation_ = 1;

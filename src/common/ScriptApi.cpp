@@ -6,6 +6,7 @@
 #include "src/LoginGameDef.h"
 #include "src/actionEvent/ActionEventsScript.h"
 #include "src/common/GameError.h"
+#include "src/common/ScriptApiCalls.h"
 #include "src/common/GlobalFlags.h"
 #include "src/common/XDebug.h"
 #include "src/gameevent/EventSystem.h"
@@ -27,7 +28,9 @@ Handles& handles() {
 }
 
 // `GlobalEventSystem:Bind(...)` passes the table itself first; event names are never tables.
-size_t firstArg(const yr::ScriptCall& call) { return call.size() > 0 && call[0].isList() ? 1 : 0; }
+size_t firstArg(const yr::ScriptCall& call) {
+    return call.size() > 0 && (call[0].isList() || call[0].isTable()) ? 1 : 0;
+}
 
 EventName nameAt(const yr::ScriptCall& call, size_t i) {
     if (call[i].isNil()) return std::nullopt;
@@ -37,7 +40,8 @@ EventName nameAt(const yr::ScriptCall& call, size_t i) {
 yr::ValueList bind(const yr::ScriptCall& call) {
     size_t a = firstArg(call);
     EventFunc fn;
-    if (auto ref = call.function(a + 1)) fn = [ref](const yr::ValueList& args) { ref->call(args); };
+    // An error in the script function leaves the firing and goes on to the firer.
+    if (call[a + 1].isFunction()) fn = [f = call[a + 1]](const yr::ValueList& args) { f.call(args); };
     auto h = GlobalEventSystem->Bind(nameAt(call, a), std::move(fn));
     if (!h) return {yr::Value()};
     int64_t token = handles().next++;
@@ -118,6 +122,7 @@ void install() {
     });
     publishFlags();
     publishActionEvents();
+    ScriptApiCalls::install();
     GameScene::setMapInitializer([](YRGameScene*) {
         auto& h = yr::ScriptHost::instance();
         if (h.hasFunction("GameSceneInitMap")) h.call("GameSceneInitMap");
@@ -128,6 +133,7 @@ void reset() {
     handles() = Handles{};
     GameEvent::setExternalLookup(nullptr);
     GameScene::setMapInitializer(nullptr);
+    ScriptApiCalls::uninstall();
 }
 
 }  // namespace ScriptApi

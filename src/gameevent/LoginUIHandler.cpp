@@ -154,7 +154,8 @@ void LoginUIHandler::onError(const yr::Value& requestId, const yr::Value& code) 
 
 void LoginUIHandler::hideInitView() {
     if (!UIManager::Instance) return;
-    if (auto v = UIManager::Instance->getViewByName("GameInitView")) v->close();
+    // Closed by its key: a view the main game registers may carry no name of its own.
+    if (UIManager::Instance->getViewByName("GameInitView")) UIManager::Instance->hideUI("GameInitView");
 }
 
 void LoginUIHandler::handle_getServerList(const LoginBaseUI::Ptr& view, const yr::Value& code) {

@@ -183,6 +183,12 @@ class UIManager : public SceneUI {
     std::shared_ptr<MainComponent> show(const ComponentCreator& component,
                                         const std::vector<yr::Value>& args = {});
     size_t getUiCount() const { return uis.size(); }
+    // The stack's instances, bottom first.
+    std::vector<std::shared_ptr<MainComponent>> components() const {
+        std::vector<std::shared_ptr<MainComponent>> out;
+        for (const auto& [inst, make] : uis) out.push_back(inst);
+        return out;
+    }
     std::shared_ptr<MainComponent> getUIByType(const std::string& type) const;
     std::shared_ptr<MainComponent> getTopUI() const;
     void closeUI(const std::shared_ptr<MainComponent>& component);

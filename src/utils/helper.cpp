@@ -5,22 +5,31 @@
 
 namespace {
 
-void block(std::string& out, const yr::Value::List& list, int depth);
+bool isTableKind(const yr::Value& v) { return v.isList() || v.isTable(); }
+
+void block(std::string& out, const yr::Value& table, int depth);
+
+// A value's text in a dump: functions by kind and identity.
+std::string text(const yr::Value& v) {
+    return v.isFunction() ? yr::ScriptHost::identityText(v) : v.toString();
+}
 
 void entry(std::string& out, const std::string& key, const yr::Value& v, int depth) {
     out += std::string(4 * (depth + 1), ' ') + key + " = ";
-    if (v.isList()) {
-        block(out, v.asList(), depth + 1);
+    if (isTableKind(v)) {
+        block(out, v, depth + 1);
     } else {
-        out += v.toString() + ",\n";
+        out += text(v) + ",\n";
     }
 }
 
 void close(std::string& out, int depth) { out += std::string(4 * depth, ' ') + "},\n"; }
 
-void block(std::string& out, const yr::Value::List& list, int depth) {
+void block(std::string& out, const yr::Value& table, int depth) {
     out += "\n" + std::string(4 * depth, ' ') + "{\n";
+    const auto& list = table.asList();
     for (size_t i = 0; i < list.size(); ++i) entry(out, std::to_string(i + 1), list[i], depth);
+    for (const auto& [k, v] : table.asTable()) entry(out, k, v, depth);
     close(out, depth);
 }
 
@@ -39,17 +48,23 @@ std::string print_r_text(const std::map<std::string, yr::Value>& table, std::str
 
 std::string print_r_text(const yr::Value::List& table, std::string_view title) {
     std::string out = head(title);
+    block(out, yr::Value(table), 0);
+    return out;
+}
+
+std::string print_r_text(const yr::Value& table, std::string_view title) {
+    std::string out = head(title);
     block(out, table, 0);
     return out;
 }
 
 void print_r(const yr::Value& value, std::string_view title) {
     if (!value.truthy()) return;
-    if (!value.isList()) {
-        yr::scriptPrint("table:\t" + value.toString());
+    if (!isTableKind(value)) {
+        yr::scriptPrint("table:\t" + text(value));
         return;
     }
-    yr::log(print_r_text(value.asList(), title));
+    yr::log(print_r_text(value, title));
 }
 
 void print_r(const std::map<std::string, yr::Value>& table, std::string_view title) {

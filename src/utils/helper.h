@@ -12,6 +12,8 @@
 // nil or false: nothing; any other non-table value: "table:" and the value on the script print.
 std::string print_r_text(const std::map<std::string, yr::Value>& table, std::string_view title = "");
 std::string print_r_text(const yr::Value::List& table, std::string_view title = "");
+// A list or keyed table as a value (a list's items first, then the keyed ones).
+std::string print_r_text(const yr::Value& table, std::string_view title = "");
 void print_r(const yr::Value& value, std::string_view title = "");
 void print_r(const std::map<std::string, yr::Value>& table, std::string_view title = "");
 void dump(const yr::Value& value, std::string_view title = "");

@@ -164,6 +164,35 @@ TEST_F(LoginChainE2E, AccountLoginCreateTakenAndFreeNamesDeleteAndEnterTheSample
     EXPECT_EQ(SceneManager::getCurrentGameSceneName(), std::optional<std::string>("GameScene"));
 }
 
+// The sample main game's logout (what its logout button runs) goes back to the login through
+// handleLogOut; the next login enters the game again.
+TEST_F(LoginChainE2E, TheMainGameLogsOutToTheFetchScreenAndTheNextLoginEntersAgain) {
+    start();
+    GlobalEventSystem->Bind(std::string(GameEvent::EventShowGetServerListHUD),
+                            [this](const yr::ValueList&) { events.push_back("EventShowGetServerListHUD"); });
+    loginAs("erin");
+    ASSERT_TRUE(waitEvent("EVENT_CREATE_ROLE_UI"));
+    lm()->requestCharactoCreate(3, 2, yr::Value("Erin1"));
+    ASSERT_TRUE(waitEvent("EventHeroEnterGame"));
+    ASSERT_TRUE(capture.contains("sample main game: game scene ready, hero"));
+
+    mark = events.size();
+    ASSERT_TRUE(yr::ScriptHost::instance().call("SampleMainGame.logout"));
+    EXPECT_TRUE(capture.contains("sample main game: log out"));
+    ASSERT_TRUE(waitEvent("EventShowGetServerListHUD"));
+    EXPECT_EQ(SceneManager::getCurrentGameSceneName(), std::optional<std::string>("LoginScene"));
+
+    loginAs("erin");
+    ASSERT_TRUE(waitEvent("EVENT_SELECT_ROLE_UI"));
+    const auto& roles = lm()->getLoginHeroList().getLoginHeroList();
+    ASSERT_EQ(roles.size(), 1u);
+    // The rebirth lookup reads the sample's rebirth data (level 1 of its taoist record).
+    EXPECT_EQ(roles[0]->getRebirthLevel(), yr::Value(0));
+    lm()->requestCharactorLogin(roles[0]->getCharacterId(), 960, 640);
+    ASSERT_TRUE(waitEvent("EventHeroEnterGame"));
+    EXPECT_EQ(SceneManager::getCurrentGameSceneName(), std::optional<std::string>("GameScene"));
+}
+
 // The devserver keeps a client in play connected past the 15 s packet watchdog.
 TEST_F(LoginChainE2E, AClientInPlayStaysConnectedPastThePacketWatchdog) {
     start();

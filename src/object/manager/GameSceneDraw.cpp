@@ -1,9 +1,11 @@
 #include "src/object/manager/GameSceneDraw.h"
 
+#include "platform/engine/ControlButton.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Renderer.h"
 #include "platform/script/ScriptHost.h"
+#include "src/common/ScriptArgs.h"
 #include "src/ui/UIManager.h"
 
 namespace GameSceneDraw {
@@ -51,6 +53,24 @@ void install() {
         l->setPosition({num(c, 1), num(c, 2)});
         l->setTag(kDrawTag);
         parent->addChild(l);
+        return {};
+    });
+    host.registerFunction("GameSceneDraw.button", [](const yr::ScriptCall& c) -> yr::ValueList {
+        ScriptArgs::check(c, "GameSceneDraw.button", "snnfn?");
+        auto parent = root();
+        if (!parent) return {};
+        auto b = yr::ControlButton::create(c[0].asString(), "Arial", c.size() > 4 ? num(c, 4) : 24.0f);
+        if (!b) return {};
+        // The press runs the script function; an error in it goes up to the frame loop's guard.
+        b->addHandleOfControlEvent([fn = c[3]](yr::ControlButton*, int) {
+            yr::Value keep = fn;  // the press may remove the button
+            keep.call();
+        },
+                                   yr::kControlEventTouchUpInside);
+        b->setTouchPriority(UIPriority::MainButton);
+        b->setPosition({num(c, 1), num(c, 2)});
+        b->setTag(kDrawTag);
+        parent->addChild(b);
         return {};
     });
     host.registerFunction("GameSceneDraw.clear", [](const yr::ScriptCall&) -> yr::ValueList {

@@ -453,6 +453,11 @@ bool LoginManager::requestCharactoRemoveRole(const Value& roleId) {
 bool LoginManager::sendUserInfo() {
     ClientInfoSources src;
     src.heroExists = game().truthy(MainGameOp::heroExists);
+    src.channelId = [](const std::string& code, const std::string& platform) -> std::optional<std::string> {
+        auto r = game().call(MainGameOp::channelId, {code, platform});
+        if (!r || !r->front().isString()) return std::nullopt;
+        return r->front().asString();
+    };
     if (auto s = servers().getSelectServer()) src.serverId = valueText(s->getServerId());
     auto it = gameServerAuthData.find("userId");
     if (it != gameServerAuthData.end()) src.userId = it->second;

@@ -95,4 +95,10 @@ inline constexpr const char* payIndex = "payIndex";  // getter name -> index
 inline constexpr const char* requestTalismanList = "requestTalismanList";
 inline constexpr const char* requestNewMarketingList = "requestNewMarketingList";
 inline constexpr const char* analyzeId = "analyzeId";  // GameAnalyzeID[name]
+// getChannelId(code, platform) of the channel table module game.config.ChannelTable -> text
+inline constexpr const char* channelId = "channelId";
+// GameData.RebirthLevel[record].levelData[level].property of game.data.RebirthLevel -> table
+inline constexpr const char* rebirthRow = "rebirthRow";
+// getter name, method name, status, body: the reply to a main game manager's method
+inline constexpr const char* mainGameReply = "mainGameReply";
 }  // namespace MainGameOp

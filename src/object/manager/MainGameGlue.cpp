@@ -118,6 +118,22 @@ end
 function G.requestTalismanList() local t = mgr("getTalismanManager"); if t then t:requestTalismanList(); return true end end
 function G.requestNewMarketingList() local pa = mgr("getPayActivityManager"); if pa then pa:requestNewMarketingList(); return true end end
 function G.analyzeId(name) return GameAnalyzeID and GameAnalyzeID[name] end
+function G.mainGameReply(getter, method, status, body)
+  local m = mgr(getter)
+  if m and type(m[method]) == "function" then m[method](m, status, body); return true end
+end
+function G.channelId(code, platform)
+  local ok, t = pcall(require, "game.config.ChannelTable")
+  local id = ok and type(t) == "table" and type(t.getChannelId) == "function" and t.getChannelId(code, platform)
+  if id then return tostring(id) end
+end
+function G.rebirthRow(record, level)
+  pcall(require, "game.data.RebirthLevel")
+  local data = GameData and GameData.RebirthLevel
+  local r = type(data) == "table" and data[record]
+  local row = type(r) == "table" and type(r.levelData) == "table" and r.levelData[level]
+  return type(row) == "table" and type(row.property) == "table" and row.property or nil
+end
 function G.resDownloadRewards(key)
   if not (GameData and GameData.ResDownload) then return end
   local out, row = {}, GameData.ResDownload[key]

@@ -157,6 +157,10 @@ void StatisticsMgr::openWebpage(const std::string& url) {
     if (services_.postEvent) services_.postEvent(AF_Event_ID::OpenWebPage, "WebSite=" + url);
 }
 
+void StatisticsMgr::postEvent(const std::string& eventName, const std::string& arg) {
+    if (services_.postEvent) services_.postEvent(eventName, arg);
+}
+
 std::string StatisticsMgr::buildEmailContent(const std::string& content) const {
     const auto& w = Config::LoginWords;
     std::string body = content + formatText(w[10519], {Value(YRGameHelper::getClientVersion())}) + "-";

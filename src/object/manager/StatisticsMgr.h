@@ -44,6 +44,8 @@ public:
     void requestAppVersionTypeStatistics(int ttype);
     void requestErrorLogUpload(const yr::Value& log, const yr::Value& playerName = {});
     void openWebpage(const std::string& url);
+    // An event for the native layer's postEvent, when it offers one; otherwise nothing.
+    void postEvent(const std::string& eventName, const std::string& arg);
     void sendEmail(const std::string& emailUrl, const std::string& title, const std::string& content);
     // The mail body: content, the version, the server and the hero's name when there are, a
     // line break and the device line.

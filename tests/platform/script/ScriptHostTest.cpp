@@ -1,6 +1,9 @@
 #include "platform/script/ScriptHost.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 #include <unistd.h>
 
 #include <filesystem>
@@ -122,6 +125,98 @@ TEST_F(ScriptHostTest, ValuesRoundTripBothWays) {
     EXPECT_EQ(host().getGlobal("Shared.flags.isSdkLogin"), Value(false));
     EXPECT_TRUE(host().getGlobal("No.such.name").isNil());
     EXPECT_FALSE(host().call("No.such.fn"));
+}
+
+// Script -> C++ -> script: what C++ sees, and what the script gets back (the same table or
+// function, cycles and deep parts included).
+TEST_F(ScriptHostTest, WholeValuesCrossBothWaysWithIdentityDepthLimitAndCycleGuard) {
+    Value seen;
+    host().registerFunction("Native.echo", [&](const yr::ScriptCall& c) {
+        seen = c[0];
+        return c.values();
+    });
+    auto depthOf = [](Value v) {
+        int d = 0;
+        while (v.isTable()) {
+            v = v.asTable().count("next") ? v.asTable().at("next") : Value();
+            ++d;
+        }
+        return d;
+    };
+    struct Case {
+        const char* what;
+        const char* make;   // sets v
+        std::function<void(const Value&)> check;  // what C++ saw
+        const char* back;   // holds for r, the value the script got back
+    };
+    const Case cases[] = {
+        {"nested keyed", "v = {a = 1, b = {c = 'x', d = {true, 2.5}}}",
+         [](const Value& v) {
+             EXPECT_EQ(v, Value(Value::Table{
+                              {"a", 1}, {"b", Value::Table{{"c", "x"}, {"d", Value::List{true, 2.5}}}}}));
+         },
+         "r == v and r.b.d[2] == 2.5"},
+        {"mixed", "v = {10, 20, k = 'v', [3.5] = 'r', [true] = 'dropped'}",
+         [](const Value& v) {
+             EXPECT_EQ(v, Value(Value::Table{{"1", 10}, {"2", 20}, {"k", "v"}, {"3.5", "r"}}));
+         },
+         "r == v and r[true] == 'dropped'"},
+        {"list", "v = {1, 'a', {}}",
+         [](const Value& v) { EXPECT_EQ(v, Value(Value::List{1, "a", Value::List{}})); }, "r == v"},
+        {"function", "v = function(x) return x * 2, 'ok' end",
+         [](const Value& v) {
+             ASSERT_TRUE(v.isFunction());
+             EXPECT_EQ(v.call({21}), (ValueList{42, "ok"}));
+         },
+         "r == v and r(1) == 2"},
+        {"cycle", "v = {name = 't', list = {}}; v.self = v; v.list[1] = v",
+         [](const Value& v) {
+             EXPECT_EQ(v, Value(Value::Table{{"name", "t"}, {"list", Value::List{Value()}}}));
+         },
+         "r == v and r.self == r and r.list[1] == r"},
+        {"depth over the limit", "v = {}; local t = v; for i = 1, 40 do t.next = {}; t = t.next end",
+         [&](const Value& v) { EXPECT_EQ(depthOf(v), ScriptHost::kMaxDepth); },
+         "r == v and r.next.next ~= nil"},
+        {"NaN", "v = 0/0", [](const Value& v) { EXPECT_TRUE(v.isReal() && std::isnan(v.asReal())); },
+         "r ~= r"},
+        {"inf", "v = -math.huge",
+         [](const Value& v) { EXPECT_EQ(v, Value(-std::numeric_limits<double>::infinity())); },
+         "r == -math.huge"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(host().runString(c.make)) << c.what;
+        ASSERT_TRUE(host().runString("r = Native.echo(v)")) << c.what;
+        c.check(seen);
+        EXPECT_TRUE(host().runString(std::string("assert(") + c.back + ")")) << c.what;
+    }
+
+    // C++ -> script -> C++: keyed tables, a native function (the same one back), the depth limit.
+    int calls = 0;
+    Value fn = Value::function([&](const ValueList& a) {
+        ++calls;
+        return ValueList{a.size()};
+    });
+    Value deep = Value::List{};
+    for (int i = 0; i < 40; ++i) deep = Value::List{deep};
+    const Value table = Value::Table{{"f", fn}, {"t", Value::Table{{"x", 1.5}}}, {"deep", deep}};
+    ASSERT_TRUE(host().runString("function echo(...) return ... end"));
+    auto out = host().call("echo", {table});
+    ASSERT_TRUE(out && out->size() == 1);
+    EXPECT_EQ((*out)[0].asTable().at("f").asFunction(), fn.asFunction());
+    EXPECT_EQ((*out)[0].asTable().at("t"), Value(Value::Table{{"x", 1.5}}));
+    host().setGlobal("fromNative", table);
+    EXPECT_TRUE(host().runString("assert(fromNative.f(1, 2) == 2 and fromNative.t.x == 1.5)"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(host().runString(
+        "local d, n = fromNative.deep, 0\n"
+        "while d ~= nil do d = d[1]; n = n + 1 end\n"
+        "assert(n == 31, n)"));  // the outer table is level 0
+    // A native function value that throws raises a script error with its message.
+    host().setGlobal("failing", Value::function([](const ValueList&) -> ValueList {
+        throw std::runtime_error("native value said no");
+    }));
+    EXPECT_TRUE(host().runString("ok, msg = pcall(failing)"));
+    EXPECT_NE(host().getGlobal("msg").asString().find("native value said no"), std::string::npos);
 }
 
 TEST_F(ScriptHostTest, ScriptFunctionsPassedToNativeCodeCanBeCalledLater) {

@@ -17,6 +17,8 @@ function Hero:checkHeroDeathState() end
 function Hero:enterMap()
   if self.inMap then return end
   self.inMap = true
+  UIManager.Instance:showUI("GameInitView")
+  UIManager.Instance:showGameRootNode("MainView")
   if GameSceneDraw then
     -- A simple scene: sky, ground, a road, the hero and its name.
     GameSceneDraw.clear()
@@ -24,9 +26,20 @@ function Hero:enterMap()
     GameSceneDraw.rect(0, 0, 960, 260, 70, 140, 60)
     GameSceneDraw.rect(0, 110, 960, 60, 150, 120, 80)
     GameSceneDraw.rect(460, 150, 40, 70, 200, 40, 40)
-    GameSceneDraw.label((self.pt and self.pt.name) or tostring(self.id), 480, 240, 22)
+    -- The hero's properties through the login's property dictionary (defaults for missing keys).
+    local dict = require("login.utils.PropertyDictionary")
+    local pt = self.pt or {}
+    local name = dict.get(pt, "name")
+    if name == "" then name = tostring(self.id) end
+    GameSceneDraw.label(name .. "  Lv." .. dict.get(pt, "level"), 480, 240, 22)
     GameSceneDraw.label("sample game scene", 480, 560, 30)
+    local lm = LoginWorld.Instance:getLoginManager()
+    if lm:isReconnect() then GameSceneDraw.label("reconnected", 860, 600, 18) end
+    GameSceneDraw.button("log out", 880, 40, SampleMainGame.logout, 22)
   end
+  GlobalEventSystem:Fire(GameEvent.EventCloseInit)
+  -- The role data for the login SDK (once per run; the login ignores later calls).
+  LoginWorld.Instance:getStatisticsMgr():submitExtendData()
   print("sample main game: game scene ready, hero " .. tostring(self.id) .. " at " .. self.x .. "," .. self.y)
 end
 

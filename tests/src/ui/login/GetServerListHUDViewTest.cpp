@@ -204,3 +204,17 @@ TEST_F(GetServerListHUDViewTest, ResultTipsRunUntilTheHeroEntersAndAgainAfterItL
 }
 
 }  // namespace
+
+namespace {
+
+// The main game's init view is closed by its key, whatever name the view carries.
+TEST_F(GetServerListHUDViewTest, CloseInitHidesTheMainGamesInitView) {
+    ui->registerUI("GameInitView", [] { return std::make_shared<ProbeView>(); });
+    GlobalEventSystem->Fire(GameEvent::EventCloseInit);  // never shown: nothing happens
+    ui->showUI("GameInitView");
+    ASSERT_TRUE(ui->isShowing("GameInitView"));
+    GlobalEventSystem->Fire(GameEvent::EventCloseInit);
+    EXPECT_FALSE(ui->isShowing("GameInitView"));
+}
+
+}  // namespace
