@@ -9,9 +9,25 @@ run=$(mktemp -d)
 cleanup() { [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null; rm -rf "$run"; }
 trap cleanup EXIT
 
-# The devserver on free ports; it writes the client's configuration for them.
-"$dir/tools/login-devserver" --http-port 0 --tcp-port 0 --state "$run/roles.json" \
-  --files "$dir/assets/packages" --client-config "$run/client.json" \
+# The devserver on free ports; it writes the client's configuration for them. With
+# DEMO_UPDATE=1 the client starts with the shipped packages and the server is one main version
+# ahead: the update screen downloads base and extend before the login goes on. DEMO_UPDATE=patch
+# serves one patch for both packages instead.
+files=("$dir/assets/packages")
+update=()
+if [ -n "${DEMO_UPDATE:-}" ]; then
+  mkdir -p "$run/data"
+  cp "$dir/assets/packages/base.vdx" "$dir/assets/packages/extend.vdx" "$run/data/"
+  if [ "$DEMO_UPDATE" = patch ]; then
+    files=("$dir/assets/update")
+    update=(--res-version 0.1.7.0 --update-list "$dir/assets/update/updates.json")
+  else
+    files=("$dir/assets/update-main2")
+    update=(--main-version 2 --res-version 0.1.7.0)
+  fi
+fi
+"$dir/tools/login-devserver" --http-port 0 --tcp-port 0 --state "$run/roles.json" "${update[@]}" \
+  --files "${files[0]}" --client-config "$run/client.json" \
   --client-data-dir "$run/data" --client-package-key "$dir/assets/keys/vdx.public" >"$run/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 100); do grep -q "login-devserver: http=" "$run/server.log" && break; sleep 0.1; done

@@ -22,6 +22,10 @@
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
 #include "src/object/manager/LoginManager.h"
+#include "src/object/manager/LoginUi.h"
+#include "src/object/manager/StatisticsMgr.h"
+#include "src/object/res/DownloadManager.h"
+#include "src/object/res/PatchManager.h"
 #include "src/object/res/ResManager.h"
 #include "src/scene/SceneManager.h"
 #include "src/ui/UIManager.h"
@@ -33,6 +37,27 @@ namespace {
 std::unique_ptr<ResManager>& resManager() {
     static std::unique_ptr<ResManager> m;
     return m;
+}
+
+std::unique_ptr<PatchManager>& patchManager() {
+    static std::unique_ptr<PatchManager> m;
+    return m;
+}
+
+std::unique_ptr<DownloadManager>& downloadManager() {
+    static std::unique_ptr<DownloadManager> m;
+    return m;
+}
+
+// The update side's step reports go to the statistics manager; the remount asks the main
+// game's map manager to reload.
+void wireResManagerHooks() {
+    ResManager::setStepReporter([](int step) {
+        if (LoginWorld::Instance && LoginWorld::Instance->getStatisticsMgr())
+            LoginWorld::Instance->getStatisticsMgr()->requestStepStatistics(step);
+    });
+    ResManager::setMapReloadHook(
+        [] { MainGameCalls::current().call(MainGameOp::reloadMapConfig); });
 }
 
 std::unique_ptr<SceneManager>& sceneManager() {
@@ -70,8 +95,12 @@ Hooks defaultHooks() {
     h.loadVdx = [] { VdxUtils::loadVdx(); };
     h.releaseLoadPackage = [] { yr::YRPackageManager::Instance()->releaseLoadPackage(); };
     h.createUIManager = [] { UIManager::New(); };  // New runs initAll
-    // PatchManager and DownloadManager come before ResManager once they exist.
-    h.createPackageManagers = [] { resManager() = std::make_unique<ResManager>(); };
+    h.createPackageManagers = [] {
+        patchManager() = std::make_unique<PatchManager>();
+        downloadManager() = std::make_unique<DownloadManager>();
+        resManager() = std::make_unique<ResManager>();
+        wireResManagerHooks();
+    };
     h.createUIManager = [] { UIManager::New(); };
     h.requestServerList = [] {
         if (LoginWorld::Instance && LoginWorld::Instance->getLoginManager())
@@ -164,6 +193,10 @@ void resetForTests() {
     yr::setCallbackErrorHandler(nullptr);
     LoginWorld::destroy();
     resManager().reset();
+    downloadManager().reset();
+    patchManager().reset();
+    ResManager::setStepReporter(nullptr);
+    ResManager::setMapReloadHook(nullptr);
     if (UIManager::Instance) UIManager::destroy();
     UIManager::destroy();
     sceneManager().reset();

@@ -237,6 +237,10 @@ std::vector<Frame> loginFrames() {
         {"countDownBg.png", 48, 32, Kind::Flat, {70, 74, 92, 210}, ""},
         {"login_squares_itemBg.png", 72, 72, Kind::Border, kGold, ""},
         {"login_loading.png", 64, 64, Kind::Ring, kLight, ""},
+        {"login_progressBg.png", 120, 60, Kind::Border, kGold, ""},
+        {"login_loadProgressBg.png", 64, 14, Kind::Flat, kDark, ""},
+        {"login_loadProgressBlue.png", 48, 14, Kind::Flat, kBlue, ""},
+        {"login_loadProgressRed.png", 48, 14, Kind::Flat, kRed, ""},
         {"login_loadSence_font.png", 150, 40, Kind::Word, {0, 0, 0, 0}, "加载中"},
         {"login_loadSence_point.png", 10, 10, Kind::Dot, {255, 255, 255, 255}, ""},
         {"bagBatch_iocnLock.png", 32, 32, Kind::Flat, darker(kLight), ""},
@@ -494,6 +498,8 @@ int main(int argc, char** argv) {
                    "\n") &&
          ok;
     ok = savePng(fogPicture(256, 128), out + "/loginUi/login/role_fog1.png") && ok;
+    ok = savePng(cover(960, 640, "update"), out + "/loginUi/login/enterGameBg.jpg", true) && ok;
+    ok = savePng(cover(960, 640, "update"), out + "/loginUi/login/enterGameBg_zuvoru.png") && ok;
     if (!ok) {
         std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());
         return 1;

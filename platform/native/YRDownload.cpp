@@ -175,11 +175,19 @@ struct Transfer {
     bool writeFailed = false;
     const std::atomic<bool>* cancel = nullptr;
     std::function<void(int64_t)> progress;
+    int64_t cap = 0;  // bytes the file may have; 0 = none
+    int64_t received = 0;
+    bool overCap = false;
 };
 
 size_t onWrite(char* p, size_t size, size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
     if (t->cancel->load()) return 0;
+    t->received += static_cast<int64_t>(size * n);
+    if (t->cap > 0 && t->received > t->cap) {
+        t->overCap = true;
+        return 0;
+    }
     if (!t->sink->push(p, size * n)) {
         t->writeFailed = true;
         return 0;
@@ -205,9 +213,9 @@ void setCommon(CURL* c, const std::string& url, long timeout, const std::string&
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
-    // A transfer stalled below 1 byte/s for 30 s is a network error, never a hang.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
+    // A transfer below the minimum speed for a while is a network error, never a hang.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, YRDownload::kMinSpeed);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, YRDownload::kMinSpeedSeconds);
 }
 
 }  // namespace
@@ -305,18 +313,31 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
         post(kOnError, kNetworkError, "", 0);
         return;
     }
-    // Sizes first, so that the total comes before the first progress.
+    // Sizes first, so that the total comes before the first progress. A stop ends this pass
+    // too, at its next progress check.
     int64_t total = 0;
-    for (const auto& it : items) {
+    std::vector<int64_t> announced(items.size(), 0);
+    for (size_t i = 0; i < items.size(); ++i) {
         if (shared->cancel) break;
+        Transfer probe;
+        probe.cancel = &shared->cancel;
         curl_easy_reset(c);
-        setCommon(c, it.url, timeout, caFile);
+        setCommon(c, items[i].url, timeout, caFile);
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(c, CURLOPT_TIMEOUT, timeout * 5);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &probe);
         curl_off_t len = -1;
         if (curl_easy_perform(c) == CURLE_OK &&
-            curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) == CURLE_OK && len > 0)
+            curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) == CURLE_OK && len > 0) {
+            announced[i] = static_cast<int64_t>(len);
             total += static_cast<int64_t>(len);
+        }
+    }
+    if (shared->cancel) {
+        curl_easy_cleanup(c);
+        return;
     }
     post(kOnAllFilesSize, total, "", 0);
 
@@ -324,7 +345,8 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
     auto lastProgress = Clock::now();
     auto lastSpeed = Clock::now();
     int64_t speedBytes = 0;
-    for (const auto& it : items) {
+    for (size_t index = 0; index < items.size(); ++index) {
+        const Item& it = items[index];
         if (shared->cancel) break;
         post(kOnFilesize, 0, it.name, 0);
         std::string finalPath = dir + "/" + it.name;
@@ -340,6 +362,9 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
         FileSink sink(fd);
         t.sink = &sink;
         t.cancel = &shared->cancel;
+        // At most the announced size (or the fixed maximum), within a time that grows with it.
+        t.cap = announced[index] > 0 ? announced[index] : kMaxFileBytes;
+        long totalTimeout = static_cast<long>(kBaseTimeoutSeconds + t.cap / kTimeoutBytesPerSecond);
         t.progress = [&](int64_t now) {
             auto tnow = Clock::now();
             if (tnow - lastProgress >= std::chrono::milliseconds(100)) {
@@ -362,6 +387,8 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
         curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+        curl_easy_setopt(c, CURLOPT_TIMEOUT, totalTimeout);
         CURLcode rc = curl_easy_perform(c);
         long status = 0;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
@@ -378,6 +405,10 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
         if (shared->cancel) {
             ::unlink(part.c_str());
             break;
+        }
+        if (t.overCap || rc == CURLE_FILESIZE_EXCEEDED) {
+            failWith(kRefused, "more bytes than the " + std::to_string(t.cap) + " allowed");
+            return;
         }
         if (t.writeFailed || !written || !synced) {
             failWith(kCreateFile, std::strerror(sink.error() ? sink.error() : EIO));

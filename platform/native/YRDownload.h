@@ -60,6 +60,15 @@ class YRDownload {
     YRDownload(const YRDownload&) = delete;
     YRDownload& operator=(const YRDownload&) = delete;
 
+    // Caps of one file: its announced size, or this maximum when none is announced; a transfer
+    // below kMinSpeed bytes/s for kMinSpeedSeconds fails; the whole file must come within
+    // kBaseTimeoutSeconds + its cap / kTimeoutBytesPerSecond.
+    static constexpr int64_t kMaxFileBytes = int64_t{1} << 30;
+    static constexpr long kMinSpeed = 1024;
+    static constexpr long kMinSpeedSeconds = 20;
+    static constexpr int64_t kBaseTimeoutSeconds = 60;
+    static constexpr int64_t kTimeoutBytesPerSecond = 64 * 1024;
+
     // Connection timeout in seconds.
     void setConnectionTimeout(int seconds);
     // A PEM file of the CA certificates that TLS peers are verified against; empty (the

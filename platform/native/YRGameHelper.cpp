@@ -1,6 +1,7 @@
 #include "platform/native/YRGameHelper.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -79,10 +80,27 @@ void YRGameHelper::copyResouce(const std::string& from, const std::string& to, D
         std::move(fn));
 }
 
+namespace {
+
+// A rename or delete survives a crash once its folder is synced.
+void syncFolderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
 void YRGameHelper::moveFile(const std::string& from, const std::string& to, DoneFn fn) {
     yr::FileWorker::instance().run(
         [from, to] {
-            if (::rename(from.c_str(), to.c_str()) == 0) return;
+            if (::rename(from.c_str(), to.c_str()) == 0) {
+                syncFolderOf(to);
+                return;
+            }
             if (errno != EXDEV) {
                 yr::log("YRGameHelper: move failed: " + from + " -> " + to + ": " +
                         std::strerror(errno));
@@ -103,6 +121,8 @@ void YRGameHelper::deleteFile(const std::string& path, DoneFn fn) {
         [path] {
             if (::unlink(path.c_str()) != 0 && errno != ENOENT)
                 yr::log("YRGameHelper: delete failed: " + path + ": " + std::strerror(errno));
+            else
+                syncFolderOf(path);
         },
         std::move(fn));
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/native/Vdx.h"
+#include "platform/native/VdxMulti.h"
 #include "platform/native/YRGameConfig.h"
 #include "platform/native/YRGameHelper.h"
 
@@ -274,31 +275,59 @@ void YRPackageManager::runMerge(std::vector<std::string> patches, unsigned gener
             continue;
         }
         std::string error;
-        auto patch = hasKey ? vdx::Reader::open(storage + "download/" + file, &key, &error)
-                            : nullptr;
-        if (!patch || patch->kind() != vdx::Kind::Patch || !plainName(patch->patch().target)) {
-            log("patch " + file + " refused: " + (hasKey ? error : "no public key"));
+        // A multi-target patch merges section by section; a section whose target is absent or
+        // already at its new version (a run killed between two targets) is skipped.
+        auto sections = vdx::splitMultiPatch(storage + "download/" + file, &error);
+        if (!sections) {
+            log("patch " + file + " refused: " + error);
             post(eOnError, ePatchUnreadable, done, total, generation);
             continue;
         }
-        std::string target = storage + patch->patch().target;
-        auto result = vdx::mergePatch(target, *patch, key, target + ".merge", &error,
-                                      beforeRenameHook());
-        static const PatchError codes[] = {ePatchNone,       ePatchUnreadable,  ePatchNoTarget,
-                                           ePatchMismatch,   ePatchWriteFailed, ePatchBadResult,
-                                           ePatchNone};
-        if (result == vdx::MergeResult::Stopped) {
+        bool multi = !sections->empty();
+        if (!multi) sections->push_back(storage + "download/" + file);
+        bool stopped = false;
+        for (const auto& sectionPath : *sections) {
+            auto patch = hasKey ? vdx::Reader::open(sectionPath, &key, &error) : nullptr;
+            if (!patch || patch->kind() != vdx::Kind::Patch || !plainName(patch->patch().target)) {
+                log("patch " + file + " refused: " + (hasKey ? error : "no public key"));
+                post(eOnError, ePatchUnreadable, done, total, generation);
+                continue;
+            }
+            std::string target = storage + patch->patch().target;
+            if (multi) {
+                std::string ignored;
+                auto current = vdx::Reader::open(target, &key, &ignored);
+                if (!current || (current->mainVersion() == patch->patch().targetMain &&
+                                 current->subVersion() == patch->patch().toSub)) {
+                    log("patch " + file + ": section for " + patch->patch().target +
+                        (current ? " already done" : " has no target") + "; skipped");
+                    continue;
+                }
+            }
+            auto result =
+                vdx::mergePatch(target, *patch, key, target + ".merge", &error, beforeRenameHook());
+            static const PatchError codes[] = {ePatchNone,     ePatchUnreadable,  ePatchNoTarget,
+                                               ePatchMismatch, ePatchWriteFailed, ePatchBadResult,
+                                               ePatchNone};
+            if (result == vdx::MergeResult::Stopped) {
+                stopped = true;
+                break;
+            }
+            if (result != vdx::MergeResult::Ok) {
+                log("patch " + file + " failed: " + error);
+                post(eOnError, codes[static_cast<int>(result)], done, total, generation);
+                continue;
+            }
+            log("patch " + file + " merged into " + patch->patch().target);
+            std::lock_guard<std::mutex> lock(mergedMu_);
+            merged_.push_back(patch->patch().target);
+        }
+        if (multi)
+            for (const auto& sectionPath : *sections) ::unlink(sectionPath.c_str());
+        if (stopped) {
             merging_ = false;
             return;
         }
-        if (result != vdx::MergeResult::Ok) {
-            log("patch " + file + " failed: " + error);
-            post(eOnError, codes[static_cast<int>(result)], done, total, generation);
-            continue;
-        }
-        log("patch " + file + " merged into " + patch->patch().target);
-        std::lock_guard<std::mutex> lock(mergedMu_);
-        merged_.push_back(patch->patch().target);
     }
     post(eOnPatchProgress, ePatchNone, total, total, generation);
     post(eOnSuccess, ePatchNone, total, total, generation);

@@ -47,7 +47,9 @@ LoginActionHandler::Services defaultServices() {
         if (LoginWorld::Instance && LoginWorld::Instance->getStatisticsMgr())
             LoginWorld::Instance->getStatisticsMgr()->requestStepStatistics(step);
     };
-    s.requestCanGetReward = [] { yr::log("requestCanGetReward"); };
+    s.requestCanGetReward = [] {
+        if (ResManager::Instance) ResManager::Instance->requestCanGetReward();
+    };
     s.submitUserData = [](const std::string& action) { gSubmitUserData(action); };
     s.switchScene = [](const std::string& name) { SceneManager::switchTo(name); };
     s.sdkPath = [] { return YRGameConfig::getInstance()->getPlatform() != "win32" && Flags::isSdkLogin; };

@@ -207,6 +207,11 @@ const std::map<std::string, std::string, std::less<>> UIImage = {
     {"ui_serverlist_bottom_bar.png", "loginUi/ui_login/ui_login_server.plist"},
     {"ui_serverlist_btn_cover.png", "loginUi/ui_login/ui_login_server.plist"},
     {"ui_serverlist_btn_select.png", "loginUi/ui_login/ui_login_server.plist"},
+    // The update screen's progress frame, its two bars and their lights.
+    {"login_progressBg.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"login_loadProgressBg.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"login_loadProgressBlue.png", "loginUi/ui_login/ui_login_server.plist"},
+    {"login_loadProgressRed.png", "loginUi/ui_login/ui_login_server.plist"},
     // login_common_4444: buttons and small controls.
     {"btn_1_select.png", "loginUi/login_common_4444.plist"},
     {"common_bianjian.png", "loginUi/login_common_4444.plist"},

@@ -74,6 +74,10 @@ TextTable LoginWords = {
     // Ours.
     {kWordServerSilent, "服务器没有响应，请稍后重试"},
     {kWordServerMaintenance, "服务器维护中，请稍后再试"},
+    {kWordUpdateNotInstalled, "更新无法安装，请稍后重试"},
+    {kWordUpdatePackageDamaged, "更新的资源包已损坏，请稍后重试"},
+    {kWordUpdateNotApplied, "更新无法应用，请稍后重试"},
+    {kWordUpdateNoProgress, "更新未完成，请稍后重试"},
 };
 
 const std::vector<int>& loginWordIds() {
@@ -94,7 +98,9 @@ const std::vector<int>& loginWordIds() {
 }
 
 const std::vector<int>& ownWordIds() {
-    static const std::vector<int> ids = {kWordServerSilent, kWordServerMaintenance};
+    static const std::vector<int> ids = {kWordServerSilent,         kWordServerMaintenance,
+                                         kWordUpdateNotInstalled,   kWordUpdatePackageDamaged,
+                                         kWordUpdateNotApplied,     kWordUpdateNoProgress};
     return ids;
 }
 

@@ -12,7 +12,11 @@ extern TextTable LoginWords;
 
 // Texts of ours where the login has none of its own (ids from 90001 on, never the game's).
 inline constexpr int kWordServerSilent = 90001;  // a game server that accepts and never answers
-inline constexpr int kWordServerMaintenance = 90002;  // a server in maintenance without a notice
+inline constexpr int kWordServerMaintenance = 90002;     // a server in maintenance without a notice
+inline constexpr int kWordUpdateNotInstalled = 90003;    // a downloaded package could not be moved
+inline constexpr int kWordUpdatePackageDamaged = 90004;  // a moved package does not mount
+inline constexpr int kWordUpdateNotApplied = 90005;      // a patch merge failed
+inline constexpr int kWordUpdateNoProgress = 90006;  // the update left the versions as they were
 
 // The ids of those texts of ours, ascending.
 const std::vector<int>& ownWordIds();

@@ -19,6 +19,7 @@
 #include "src/ui/login/CreateNewRoleView/CreateNewRoleView.h"
 #include "src/ui/login/GetServerListHUDView/GetServerListHUDView.h"
 #include "src/ui/login/SelectRoleView/SelectRoleView.h"
+#include "src/ui/login/ResourcesUpdateView/ResourcesUpdateView.h"
 #include "src/ui/login/SelectServer/AllServerView.h"
 #include "src/ui/login/SignServerView/SignServerView.h"
 #include "src/ui/login/LoginView.h"
@@ -43,6 +44,12 @@ std::shared_ptr<SelectRoleView> selectRoleView() {
         UIManager::Instance->getViewByName("SelectRoleView"));
 }
 
+std::shared_ptr<ResourcesUpdateView> updateView() {
+    if (!UIManager::Instance) return nullptr;
+    return std::dynamic_pointer_cast<ResourcesUpdateView>(
+        UIManager::Instance->getViewByName("ResourcesUpdateView"));
+}
+
 std::shared_ptr<GetServerListHUDView> fetchView() {
     if (!UIManager::Instance) return nullptr;
     return std::dynamic_pointer_cast<GetServerListHUDView>(
@@ -62,6 +69,7 @@ const std::vector<LoginUIHandler::ViewKey>& LoginUIHandler::viewKeys() {
         {"MessageBox", creator<MessageBox>()},
         {"MessageBoxWithEdit", creator<MessageBoxWithEdit>()},
         {"GetServerListHUDView", creator<GetServerListHUDView>()},
+        {"ResourcesUpdateView", creator<ResourcesUpdateView>()},
     };
     return keys;
 }
@@ -109,6 +117,7 @@ LoginUIHandler::LoginUIHandler() {
         if (auto v = selectRoleView()) v->EventCreateRole();
     });
     on(GameEvent::EventCloseInit, [this](const yr::ValueList&) { hideInitView(); });
+    bindUpdateEvents();
     registerErrorCodeEvent([this](const yr::ValueList& a) {
         onError(a.size() > 0 ? a[0] : yr::Value(), a.size() > 1 ? a[1] : yr::Value());
     });
@@ -222,6 +231,28 @@ void LoginUIHandler::handleShowGetServerListView() {
             res->loadVdx();
     }
     afterPackages();
+}
+
+// The update screen: shown for a download the player watches and for the main game's ask; the
+// patch phase runs on the screen that exists.
+void LoginUIHandler::bindUpdateEvents() {
+    on(GameEvent::EventDownload, [this](const yr::ValueList& a) {
+        bool silent = !a.empty() && a[0].truthy();
+        auto* res = ResManager::Instance;
+        if (silent || !res) return;
+        showView("ResourcesUpdateView");
+        if (auto view = updateView())
+            view->startDownload(res->getPatchUrlList(), res->getDownloadCallBack());
+    });
+    on(GameEvent::EventPatch, [](const yr::ValueList& a) {
+        std::vector<std::string> names;
+        if (!a.empty())
+            for (const auto& n : a[0].asList())
+                if (n.isString()) names.push_back(n.asString());
+        if (auto view = updateView()) view->startPatch(names, nullptr);
+    });
+    on(GameEvent::EventResoursesUpdate,
+       [this](const yr::ValueList&) { showView("ResourcesUpdateView"); });
 }
 
 // A start whose stored version differs from the client's (a first start too) counts as an app

@@ -43,4 +43,5 @@ class LoginUIHandler : public GameEventHandler {
     void on(const char* event, EventFunc fn);
     void showView(const char* key);
     void noteAppVersion();
+    void bindUpdateEvents();
 };

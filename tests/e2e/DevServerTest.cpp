@@ -407,8 +407,40 @@ TEST_F(DevServerTest, UpdateListAndPackageFiles) {
         EXPECT_EQ(file.status, 200);
         EXPECT_EQ(file.body, "patch");
     }
+    // From the lowest version there is always a list, maybe empty, so whole packages can come.
     e2e::DevServerProcess none;
-    EXPECT_EQ(e2e::http(none.url("/resourceCheck/1/miniVerUpdate/pvr")).body, "null");
+    auto empty = json::parse(e2e::http(none.url("/resourceCheck/1/miniVerUpdate/pvr")).body);
+    EXPECT_TRUE(empty["resUpdate"].is_array() && empty["resUpdate"].empty());
+    EXPECT_TRUE(empty["resUrlPath"].is_string());
+}
+
+TEST_F(DevServerTest, PackageFilesAndTheirFaults) {
+    fs::create_directories(dir / "files");
+    std::ofstream(dir / "files" / "base.vdx") << "abcdef";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {{}, 200, "abcdef"},
+        {{"--http-status", "files=503"}, 503, ""},
+        {{"--corrupt-files"}, 200, std::string("abc") + char('d' ^ 0x5a) + "ef"},
+        {{"--corrupt-files", "--fault-times", "1"}, 200, "abcdef"},  // the second request
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--files", path("files"), "--package-version", "0.1.7.0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        e2e::DevServerProcess s(args);
+        if (c.args.size() == 3) e2e::http(s.url("/files/base.vdx"));
+        auto r = e2e::http(s.url("/files/base.vdx"));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.body, c.body);
+        auto list = json::parse(e2e::http(s.url("/loginSetting")).body);
+        EXPECT_EQ(list["resVer"]["version"], "0.1.7.0");
+        EXPECT_EQ(list["serversList"][0]["currentResourceVer"], "0.1.6.0");
+        EXPECT_EQ(list["resVer"]["pvrtc4"], list["resVer"]["pvr"]);
+    }
 }
 
 TEST_F(DevServerTest, FaultSwitches) {

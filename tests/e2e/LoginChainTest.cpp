@@ -271,7 +271,12 @@ TEST_F(LoginChainE2E, ARefusedBridgeIsRetriedOnceAndConnectsNothing) {
 }
 
 TEST_F(LoginChainE2E, SdkPathLogsInThroughTheStandInSdk) {
-    start({"--client-platform", "android"});
+    // Off the desktop the version check runs: the client holds the packages the server lists.
+    const fs::path assets = fs::path(LOGIN_BINARY_DIR) / "assets";
+    start({"--client-platform", "android", "--client-package-key",
+           (assets / "keys/vdx.public").string()});
+    for (const char* p : {"base.vdx", "extend.vdx"})
+        fs::copy_file(assets / "packages" / p, dir / "data" / p);
     ASSERT_TRUE(waitEvent("EventGetServerListState 0"));
     lm()->requestLogin();
     ASSERT_TRUE(waitEvent("EVENT_SELECTSIGNSERVER_UI"));

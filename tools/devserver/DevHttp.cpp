@@ -1,10 +1,10 @@
 #include "DevHttp.h"
 
+#include <httplib.h>
 #include <openssl/evp.h>
 #include <sodium.h>
 
-#include <httplib.h>
-
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -154,6 +154,7 @@ void DevHttp::routes() {
             std::string files = o.filesDir.empty() ? "" : o.filesDir + "/";
             json md5s = {{"baseMD5", files.empty() ? "" : fileMd5(files + "base.vdx")},
                          {"extendMD5", files.empty() ? "" : fileMd5(files + "extend.vdx")}};
+            std::string packageVersion = o.packageVersion.empty() ? o.resVersion : o.packageVersion;
             json list = json::array();
             for (auto& s : state_.servers()) {
                 list.push_back({{"id", s.id},
@@ -176,22 +177,23 @@ void DevHttp::routes() {
                                  base() + "/files/client-{gameKey}-{platform}-{qdKey}-{version}.{suffix}"},
                                 {"iosUpdateUrl", base() + "/files/client-{gameKey}-{qdKey}-{version}.ipa"}});
             }
-            return json{{"serversList", list},
-                        {"resVer",
-                         {{"baseUrl", base() + "/files/base.vdx"},
-                          {"extendUrl", base() + "/files/extend.vdx"},
-                          {"version", o.resVersion},
-                          {"pvr", md5s}}},
-                        // The client puts "<serverId>/" before the first brace.
-                        {"resourceCheckUrl", base() + "/resourceCheck/{resourceVer}/{format}"},
-                        {"rechargeChannelUrl", ""},
-                        {"gameNoticeUrl", base() + "/notice/content?id={id}"},
-                        {"gameNoticeListUrl",
-                         base() + "/notice/list?serverId={serverId}&qdCode={qdCode}"},
-                        {"servicesUrl", base() + "/statistics"},
-                        {"sdkVersion", 1},
-                        {"iosSdkVersion", 1},
-                        {"groupId", 1}};
+            return json{
+                {"serversList", list},
+                {"resVer",
+                 {{"baseUrl", base() + "/files/base.vdx"},
+                  {"extendUrl", base() + "/files/extend.vdx"},
+                  {"version", packageVersion},
+                  {"pvr", md5s},
+                  {"pvrtc4", md5s}}},
+                // The client puts "<serverId>/" before the first brace.
+                {"resourceCheckUrl", base() + "/resourceCheck/{resourceVer}/{format}"},
+                {"rechargeChannelUrl", ""},
+                {"gameNoticeUrl", base() + "/notice/content?id={id}"},
+                {"gameNoticeListUrl", base() + "/notice/list?serverId={serverId}&qdCode={qdCode}"},
+                {"servicesUrl", base() + "/statistics"},
+                {"sdkVersion", 1},
+                {"iosSdkVersion", 1},
+                {"groupId", 1}};
         });
     });
 
@@ -320,7 +322,10 @@ void DevHttp::routes() {
                         (from == "miniVerUpdate" || newer(e.value("version", ""), from)))
                         entries.push_back(e);
         }
-        if (entries.empty() && !o.httpStatus.count("updateList") && !o.malformed.count("updateList")) {
+        // From the lowest version there is always a list (maybe empty): the whole packages come
+        // with it.
+        if (entries.empty() && from != "miniVerUpdate" && !o.httpStatus.count("updateList") &&
+            !o.malformed.count("updateList")) {
             if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
             res.set_content("null", "application/json");  // no update list
             return;
@@ -331,7 +336,43 @@ void DevHttp::routes() {
         });
     });
 
-    if (!o.filesDir.empty()) server_->set_mount_point("/files", o.filesDir);
+    if (!o.filesDir.empty()) filesRoute();
+}
+
+// /files/<name>: GET (and HEAD, through the GET route) of one plain file name of --files, with
+// its Content-Length; the faults answer a status, change a byte or hold the rate down.
+void DevHttp::filesRoute() {
+    auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+        const Options& o = state_.options;
+        std::string name = req.matches[1];
+        std::ifstream in(o.filesDir + "/" + name, std::ios::binary);
+        if (name.find("..") != std::string::npos || !in) {
+            res.status = 404;
+            return;
+        }
+        bool faulted = (o.httpStatus.count("files") || o.corruptFiles || o.filesRate > 0) &&
+                       state_.faultApplies("files");
+        if (auto it = o.httpStatus.find("files"); faulted && it != o.httpStatus.end()) {
+            res.status = it->second;
+            return;
+        }
+        auto data = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
+                                                  std::istreambuf_iterator<char>());
+        if (faulted && o.corruptFiles && !data->empty()) (*data)[data->size() / 2] ^= 0x5a;
+        int64_t rate = faulted ? o.filesRate : 0;
+        res.set_content_provider(
+            data->size(), "application/octet-stream",
+            [data, rate](size_t offset, size_t length, httplib::DataSink& sink) {
+                size_t n = std::min<size_t>(length, 64 * 1024);
+                if (rate > 0) {
+                    n = std::min<size_t>(n, static_cast<size_t>(std::max<int64_t>(1, rate / 10)));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(
+                        std::max<int64_t>(1, static_cast<int64_t>(n) * 1000 / rate)));
+                }
+                return sink.write(data->data() + offset, n);
+            });
+    };
+    server_->Get(R"(/files/([A-Za-z0-9._-]+))", serve);
 }
 
 }  // namespace devserver

@@ -23,6 +23,7 @@ public:
 
 private:
     void routes();
+    void filesRoute();
     DevState& state_;
     std::unique_ptr<httplib::Server> server_;
 };

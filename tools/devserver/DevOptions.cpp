@@ -109,6 +109,18 @@ const std::vector<Flag>& flags() {
          [](Options& o, const std::string& v) { return o.gameKey = v, std::nullopt; }},
         {"--res-version", "V", "resource version of the servers (default 0.1.6.0)",
          [](Options& o, const std::string& v) { return o.resVersion = v, std::nullopt; }},
+        {"--package-version", "V",
+         "version of the whole packages in the server list (default: --res-version)",
+         [](Options& o, const std::string& v) { return o.packageVersion = v, std::nullopt; }},
+        {"--corrupt-files", nullptr, "fault: /files answers with one byte of the file changed",
+         [](Options& o, const std::string&) { return o.corruptFiles = true, std::nullopt; }},
+        {"--files-rate", "N", "fault: /files sends at most N bytes a second",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             auto n = integer(v);
+             if (!n || *n < 1 || *n > (int64_t{1} << 40)) return "must be a number of bytes from 1";
+             o.filesRate = *n;
+             return std::nullopt;
+         }},
         {"--main-version", "N", "resource main version of the servers (default 1)",
          [](Options& o, const std::string& v) -> std::optional<std::string> {
              auto n = integer(v);

@@ -10,8 +10,9 @@
 namespace devserver {
 
 // Endpoints that fault switches name.
-inline const std::set<std::string> kEndpoints = {
-    "loginSetting", "bridge", "noticeList", "noticeContent", "statistics", "sdk", "updateList"};
+inline const std::set<std::string> kEndpoints = {"loginSetting",  "bridge",     "noticeList",
+                                                 "noticeContent", "statistics", "sdk",
+                                                 "updateList",    "files"};
 
 struct Options {
     int httpPort = 8450;
@@ -26,6 +27,7 @@ struct Options {
     std::string accountSign = "DEVS";
     std::string gameKey = "yrlogin";
     std::string resVersion = "0.1.6.0";  // the version of the sample packages
+    std::string packageVersion;          // of the whole packages in resVer; "" = resVersion
     int mainVersion = 1;
     std::string clientVersion = "1.0.0.0";
     std::string clientMiniVersion = "1.0.0.0";
@@ -42,6 +44,8 @@ struct Options {
     int hangMs = 15000;
     bool silentGame = false;  // game connections are accepted and never answered
     int faultTimes = 0;       // faults hit the first N requests (connections); 0 = all
+    bool corruptFiles = false;  // /files answers with one byte changed
+    int64_t filesRate = 0;      // /files sends at most this many bytes a second; 0 = no limit
 };
 
 // The options, or one error line; "help" when --help was asked.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/native/Vdx.h"
+#include "platform/native/VdxMulti.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr const char* kUsage =
     "      writes a new Ed25519 key pair (hex text files)\n"
     "  vdxpack build DIR OUT --name NAME --main N --version A.B.C.D --key SECRET [--store]\n"
     "      packs every file under DIR into a signed package (--store: no compression)\n"
-    "  vdxpack diff OLD NEW OUT --key SECRET\n"
+    "  vdxpack diff OLD NEW [OLD NEW ...] OUT --key SECRET\n"
     "      writes a signed patch that turns package OLD into package NEW\n"
     "  vdxpack verify FILE --pubkey PUBLIC\n"
     "      checks the signature, the index and every entry's hash\n"
@@ -144,14 +145,32 @@ int build(const Args& a) {
     return 0;
 }
 
+// One pair: a patch of one target. Several pairs: a multi-target patch, one section each.
 int diff(const Args& a) {
-    if (a.pos.size() != 3) return usage("diff needs OLD, NEW and OUT");
+    if (a.pos.size() < 3 || a.pos.size() % 2 != 1) return usage("diff needs OLD NEW pairs and OUT");
     if (!a.flags.count("--key")) return usage("diff needs --key");
     SecretKey sk;
     std::string err;
     if (!loadSecret(a.flags.at("--key"), sk, &err)) return usage(err);
-    if (!buildPatch(a.pos[0], a.pos[1], sk, a.pos[2], &err)) return failed(err);
-    return 0;
+    const std::string& out = a.pos.back();
+    if (a.pos.size() == 3) {
+        if (!buildPatch(a.pos[0], a.pos[1], sk, out, &err)) return failed(err);
+        return 0;
+    }
+    std::vector<std::string> sections;
+    int status = 0;
+    for (size_t i = 0; i + 1 < a.pos.size(); i += 2) {
+        std::string section = out + ".section" + std::to_string(i / 2);
+        sections.push_back(section);
+        if (!buildPatch(a.pos[i], a.pos[i + 1], sk, section, &err)) {
+            status = failed(err);
+            break;
+        }
+    }
+    if (status == 0) err = yr::vdx::writeMultiPatch(sections, out);
+    for (const auto& s : sections) std::remove(s.c_str());
+    if (status == 0 && !err.empty()) status = failed(err);
+    return status;
 }
 
 int verify(const Args& a) {

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
 #include "platform/native/YRGameConfig.h"
@@ -45,16 +46,27 @@ LoginManager::Services defaultLoginServices() {
     s.http = [](const std::string& url, int method, const std::string& tag) {
         HttpToolsSend(yr::Value(url), method, tag);
     };
-    s.paserVersionData = [](const std::string& body) { return ResVersion::accept(body); };
+    s.paserVersionData = [](const std::string& body) {
+        if (!ResManager::Instance) return ResVersion::accept(body);
+        auto j = nlohmann::json::parse(body, nullptr, false);
+        if (!j.is_object() || !j.contains("resVer")) {
+            yr::log("resVer missing");
+            return false;
+        }
+        return ResManager::Instance->paserVersionData(j["resVer"]);
+    };
     s.isResInitSuccess = [] { return ResManager::Instance && ResManager::Instance->isInitSuccess(); };
     s.basePackVersion = [] { return VdxUtils::getPackVersion("base.vdx").text; };
     s.needReadAppResources = [] { return VdxUtils::needReadAppResources(); };
     s.releaseVdx = [] {
         if (ResManager::Instance) ResManager::Instance->releaseVdx();
     };
-    s.checkResVersion = [] { return ResVersion::needsUpdate(); };
+    s.checkResVersion = [] {
+        return ResManager::Instance && ResManager::Instance->checkResVersion();
+    };
     s.requestUpdateRes = [](const std::string& serverId, const std::string& tag) {
-        yr::log("resource update requested for server " + serverId + " tag " + tag);
+        if (ResManager::Instance)
+            ResManager::Instance->requestUpdateRes(serverId, std::nullopt, std::nullopt, tag);
     };
     s.loadScript = [] {
         if (ResManager::Instance) ResManager::Instance->loadScript();

@@ -20,6 +20,7 @@ std::string LoginManager::getQDVersion(const Value& version, const Value& sdkNum
     auto n = VdxUtils::toVersionCount(version.asString());
     if (!n) return "";
     uint64_t v = *n - (*n % 256) + static_cast<uint64_t>(std::max<int64_t>(0, sdkNumber.asInt()));
+    if (v > UINT32_MAX) return "";  // past 255.255.255.255: no version
     return VdxUtils::numberVersionToString(static_cast<uint32_t>(v));
 }
 

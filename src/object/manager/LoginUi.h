@@ -55,6 +55,11 @@ public:
 namespace MainGameOp {
 inline constexpr const char* worldExists = "worldExists";
 inline constexpr const char* heroExists = "heroExists";
+// GameData.ResDownload: key -> true, {refId1, number1, ...} (an empty list when the key has no
+// row); nothing without the table
+inline constexpr const char* resDownloadRewards = "resDownloadRewards";
+// the world's map manager reloads its configuration (after a remount with extends)
+inline constexpr const char* reloadMapConfig = "reloadMapConfig";
 inline constexpr const char* heroId = "heroId";
 inline constexpr const char* hasScheduler = "hasScheduler";
 inline constexpr const char* startScheduler = "startScheduler";

@@ -134,6 +134,13 @@ function G.rebirthRow(record, level)
   local row = type(r) == "table" and type(r.levelData) == "table" and r.levelData[level]
   return type(row) == "table" and type(row.property) == "table" and row.property or nil
 end
+function G.resDownloadRewards(key)
+  if not (GameData and GameData.ResDownload) then return end
+  local out, row = {}, GameData.ResDownload[key]
+  for _, r in ipairs(row and row.reward or {}) do out[#out + 1] = r.refId; out[#out + 1] = r.number end
+  return true, out
+end
+function G.reloadMapConfig() local m = mgr("getMapManager"); if m then m:loadConfig(); return true end end
 )LUA";
 
 class ScriptGlue : public MainGameCalls {

@@ -39,26 +39,6 @@ std::optional<std::vector<uint64_t>> versionParts(const std::string& text) {
 
 }  // namespace
 
-ResManager::ResManager() {
-    Instance = this;
-    for (const auto& row : VdxUtils::LevelRes) rewardList[row.name] = false;
-}
-
-ResManager::~ResManager() {
-    if (Instance == this) Instance = nullptr;
-}
-
-bool ResManager::hasLevelRes(int lvl) const {
-    return Flags::_DEMBUG_NO_EXTEND || VdxUtils::getExtendPack(lvl).empty();
-}
-
-void ResManager::downloadExtend(bool isSilent, const std::string& key) {
-    isSlient = isSilent;
-    downloadkey = key;
-    yr::log("downloadExtend key=" + key + " level=" + std::to_string(level) +
-            ": no update source in this build");
-}
-
 void ResManager::setStepReporter(std::function<void(int)> reporter) {
     stepReporter() = std::move(reporter);
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "VdxTestSupport.h"
+#include "platform/native/VdxMulti.h"
 
 namespace {
 
@@ -55,6 +56,18 @@ TEST_F(VdxpackTest, CommandsAndExitCodes) {
     EXPECT_NE(vdxpack("list p.vdx").out.find("target base.vdx main 1 from 0.1.6.0 to 0.1.7.0"),
               std::string::npos);
 
+    // Several pairs make one multi-target patch, one signed section per pair.
+    EXPECT_EQ(vdxpack("diff old.vdx new.vdx old.vdx new.vdx multi.vdx --key s.key").code, 0);
+    EXPECT_FALSE(fs::exists(f.path("multi.vdx.section0")));  // the tool's own parts are gone
+    std::string err;
+    auto sections = yr::vdx::splitMultiPatch(f.path("multi.vdx"), &err);
+    ASSERT_TRUE(sections) << err;
+    ASSERT_EQ(sections->size(), 2u);
+    for (const auto& section : *sections)
+        EXPECT_NE(vdxpack("list " + fs::path(section).filename().string())
+                      .out.find("target base.vdx main 1"),
+                  std::string::npos);
+
     // One flipped byte anywhere past the magic fails the verify.
     std::string clean = readFileBytes(f.path("old.vdx"));
     for (size_t at : {size_t{12}, size_t{140}, size_t{200}, clean.size() - 1}) {
@@ -65,20 +78,23 @@ TEST_F(VdxpackTest, CommandsAndExitCodes) {
     EXPECT_EQ(vdxpack("cat old.vdx missing.lua").code, 1);
     EXPECT_EQ(vdxpack("build nowhere x.vdx" + build + " --version 1").code, 1);
 
-    const char* badUse[] = {"",
-                            "frob",
-                            "keygen onlyone",
-                            "build old o.vdx --name base.vdx --main 1 --key s.key",
-                            "build old o.vdx" " --name base.vdx --main x --key s.key --version 1",
-                            "build old o.vdx --name base.vdx --main 1 --key s.key --version 1.2.3.256",
-                            "build old o.vdx --name base.vdx --main 1 --key s.key --version 1.2.3.4.5",
-                            "build old o.vdx --name a/b --main 1 --key s.key --version 1",
-                            "build old o.vdx --name base.vdx --main 1 --key missing.key --version 1",
-                            "verify old.vdx",
-                            "verify old.vdx --pubkey",
-                            "list",
-                            "diff old.vdx new.vdx",
-                            "cat old.vdx"};
+    const char* badUse[] = {
+        "",
+        "frob",
+        "keygen onlyone",
+        "build old o.vdx --name base.vdx --main 1 --key s.key",
+        "build old o.vdx"
+        " --name base.vdx --main x --key s.key --version 1",
+        "build old o.vdx --name base.vdx --main 1 --key s.key --version 1.2.3.256",
+        "build old o.vdx --name base.vdx --main 1 --key s.key --version 1.2.3.4.5",
+        "build old o.vdx --name a/b --main 1 --key s.key --version 1",
+        "build old o.vdx --name base.vdx --main 1 --key missing.key --version 1",
+        "verify old.vdx",
+        "verify old.vdx --pubkey",
+        "list",
+        "diff old.vdx new.vdx",
+        "diff old.vdx new.vdx old.vdx out.vdx --key s.key",
+        "cat old.vdx"};
     for (const char* args : badUse) {
         EXPECT_EQ(vdxpack(args).code, 2) << args;
         std::string err = readFileBytes(f.path("stderr"));

@@ -50,6 +50,20 @@ class Server {
         srv_.Get("/to-a", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/a.vdx");
         });
+        // Announces 100 bytes and sends 5000.
+        srv_.Get("/grows.vdx", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(req.method == "HEAD" ? 100 : 5000, 'g'),
+                            "application/octet-stream");
+        });
+        // The size request that never ends until released.
+        srv_.Get("/slowhead.vdx", [this](const httplib::Request& req, httplib::Response& res) {
+            if (req.method == "HEAD") {
+                headArrived = true;
+                std::unique_lock<std::mutex> lock(mu_);
+                cv_.wait(lock, [this] { return released_; });
+            }
+            res.set_content("s", "application/octet-stream");
+        });
         srv_.Get("/plain.vdx", [this](const httplib::Request&, httplib::Response& res) {
             ++plainHits;
             res.set_content("plain", "application/octet-stream");
@@ -83,6 +97,7 @@ class Server {
     }
     const std::string& file(const std::string& path) { return files_[path]; }
     std::atomic<int> plainHits{0};
+    std::atomic<bool> headArrived{false};
 
   private:
     httplib::Server srv_;
@@ -175,6 +190,8 @@ TEST_F(DownloadTest, FailuresGiveOneErrorAndLeaveNoFileUnderTheName) {
         {"missing folder", server.url("/a.vdx"), goodMd5, f.path("no/such/dir"), yr::kCreateFile},
         {"status 404", server.url("/none.vdx"), goodMd5, f.dir.string(), yr::kHttpStatus},
         {"redirect to file://", server.url("/to-file"), goodMd5, f.dir.string(), yr::kRefused},
+        {"more than announced", server.url("/grows.vdx"), md5Hex(std::string(5000, 'g')),
+         f.dir.string(), yr::kRefused},
         {"nothing listening", "http://127.0.0.1:1/a.vdx?token=secret", goodMd5, f.dir.string(),
          yr::kNetworkError},
     };
@@ -271,6 +288,24 @@ TEST_F(DownloadTest, RefusesUrlsAndNamesThatAreNotPlain) {
         EXPECT_FALSE(d->addPackageUrl(c.url, "00", c.name)) << c.url << " " << c.name;
     EXPECT_TRUE(d->addPackageUrl("HTTPS://example.invalid/x.vdx", "00", "x.vdx"));
     EXPECT_EQ(YRDownload::urlForLog("http://h/p?user=a&pw=b"), "http://h/p");
+}
+
+// A stop while the sizes are asked for ends the download at once, without waiting for the server.
+TEST_F(DownloadTest, AStopInTheSizePassEndsTheDownload) {
+    std::vector<Event> ev;
+    auto d = make(ev);
+    ASSERT_TRUE(d->addPackageUrl(server.url("/slowhead.vdx"), "00", "s.vdx"));
+    d->startDownload();
+    for (int i = 0; i < 400 && !server.headArrived; ++i)
+        yr::MainThreadQueue::instance().waitFor(5000);
+    ASSERT_TRUE(server.headArrived);
+    auto before = std::chrono::steady_clock::now();
+    d->stopDownLoad();
+    d.reset();  // joins the worker
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    yr::MainThreadQueue::instance().drain();
+    EXPECT_TRUE(ev.empty());
+    server.release();
 }
 
 TEST_F(DownloadTest, StopReturnsAtOnceTwiceAndNoEventOfItReachesTheNextDownload) {

@@ -1,5 +1,3 @@
-#include "platform/native/YRPackageManager.h"
-
 #include <gtest/gtest.h>
 
 #include "VdxTestSupport.h"
@@ -7,7 +5,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/TextureCache.h"
+#include "platform/native/VdxMulti.h"
 #include "platform/native/YRGameConfig.h"
+#include "platform/native/YRPackageManager.h"
 
 namespace {
 
@@ -236,6 +236,56 @@ TEST_F(PackageManagerTest, PatchPayloadCarriesOnlyChangedEntriesAndTheRemovedPat
     p->forEach([&](const yr::vdx::Entry& e) { carried.push_back(e.path); }, &err);
     EXPECT_EQ(carried, (std::vector<std::string>{"main.lua", "new.txt"}));
     EXPECT_TRUE(p->verifyAll(&err)) << err;
+}
+
+// One patch for both packages: each section merges into its target; a section whose target is
+// absent, or already at its new version (a run killed between the two), is skipped.
+TEST_F(PackageManagerTest, AMultiTargetPatchMergesEachTargetOnceAndSkipsWhatIsDone) {
+    struct Case {
+        const char* what;
+        bool extendPresent, killAfterFirst;
+        std::string baseAfter, extendAfter;  // main.lua of each afterwards ("" absent)
+    };
+    const Case cases[] = {
+        {"both merge", true, false, "v2", "e2"},
+        {"no extend: its section is skipped", false, false, "v2", ""},
+        {"killed between the targets, then run again", true, true, "v2", "e2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pm()->reset();
+        pm()->setStoragePath(f.dir.string());
+        pm()->setPublicKey(f.pk);
+        std::string base1 = f.build("base.vdx", v1, 0x00010600);
+        std::string base2 = f.build("base2.vdx", v2, 0x00010700);
+        std::string ext1 = f.build("extend.vdx", {{"main.lua", "e1"}}, 0x00010600, "extend.vdx");
+        std::string ext2 = f.build("extend2.vdx", {{"main.lua", "e2"}}, 0x00010700, "extend.vdx");
+        std::string err, a = f.path("download/a.section"), b = f.path("download/b.section");
+        ASSERT_TRUE(yr::vdx::buildPatch(base1, base2, f.sk, a, &err)) << err;
+        ASSERT_TRUE(yr::vdx::buildPatch(ext1, ext2, f.sk, b, &err)) << err;
+        ASSERT_EQ(yr::vdx::writeMultiPatch({a, b}, f.path("download/step.vdx")), "");
+        if (!c.extendPresent) std::filesystem::remove(ext1);
+        int renames = 0;
+        if (c.killAfterFirst) {
+            yr::setMergeBeforeRenameHookForTest([&] { return ++renames < 2; });
+            merge({"download//step.vdx"});
+            yr::setMergeBeforeRenameHookForTest(nullptr);
+            EXPECT_EQ(yr::vdx::Reader::open(ext1, &f.pk, &err)->subVersion(), 0x00010600u);
+        }
+        auto events = without(merge({"download//step.vdx"}), yr::eOnPatchProgress);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].event, yr::eOnSuccess);
+        EXPECT_EQ(readFileBytes(base1), readFileBytes(base2));
+        if (c.extendPresent)
+            EXPECT_EQ(readFileBytes(ext1), readFileBytes(ext2));
+        else
+            EXPECT_FALSE(std::filesystem::exists(ext1));
+        EXPECT_FALSE(std::filesystem::exists(f.path("download/step.vdx.section0")));
+        // Run again: every section is done, nothing changes and nothing fails.
+        events = without(merge({"download//step.vdx"}), yr::eOnPatchProgress);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].event, yr::eOnSuccess);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // docs/http.md against the client: each reply layout's accepted example is accepted by the
 // client's own handling and each refused example refused with the effect the doc states; the
 // update check examples and the statistics parameters are the client's.
+#include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/native/YRGameHelper.h"
 #include "platform/native/YRLoginManager.h"
+#include "src/gameevent/GameEvent.h"
 #include "src/object/manager/NotifyManager.h"
 #include "src/object/manager/StatisticsMgr.h"
+#include "src/object/res/ResManager.h"
 #include "tests/src/docs/DocTables.h"
 #include "tests/src/login/LoginFixture.h"
 
@@ -64,9 +68,46 @@ class HttpDoc : public LoginFixture {
                 EXPECT_EQ(e.effectKind, "nothing");
         } else if (layout == "NoticeList" || layout == "NoticeContent") {
             checkNotice(e);
+        } else if (layout == "UpdateList" || layout == "ExtendVersion") {
+            checkUpdateList(e);
         } else {
             ADD_FAILURE() << "no handler known for layout " << layout;
         }
+    }
+    // The resource manager with a server at 0.1.6.0 and a package version of 0.1.6.0.
+    void checkUpdateList(const doc::Example& e) {
+        std::vector<std::string> gets, tips, fired;
+        ResManager::Services s;
+        s.selectedServer = [] {
+            return std::optional<ResManager::SelectedServer>({"12", Value("0.1.7.0"), Value(1)});
+        };
+        s.resourceCheckUrl = [] {
+            return std::string("http://127.0.0.1:8450/resourceCheck/{resourceVer}/{format}");
+        };
+        s.httpGet = [&](const std::string& url, const std::string&) { gets.push_back(url); };
+        s.network = [] { return YRGameHelper::kWifi; };
+        s.tip = [&](const std::string& t) { tips.push_back(t); };
+        s.fire = [&](const std::string& ev, const yr::ValueList&) { fired.push_back(ev); };
+        ResManager res(s);
+        ASSERT_TRUE(res.paserVersionData(nlohmann::json::parse(
+            R"({"baseUrl": "http://h/base.vdx", "version": "0.1.6.0", "extendUrl": "http://h/extend.vdx",
+                "pvr": {"baseMD5": "", "extendMD5": ""}})")));
+        res.handleResUpdateList(200, e.body,
+                                e.layout == "UpdateList" ? "ResUpdateTag" : "ExtendVersion");
+        if (e.effectKind == "download") {
+            EXPECT_EQ(fired, std::vector<std::string>{GameEvent::EventDownload});
+            ASSERT_EQ(res.getPatchUrlList().size(), 1u);
+            EXPECT_EQ(res.getPatchUrlList()[0].url, e.effectArg);
+        } else if (e.effectKind == "request") {
+            ASSERT_EQ(gets.size(), 1u);
+            EXPECT_NE(gets[0].find(e.effectArg), std::string::npos) << gets[0];
+        } else if (e.effectKind == "tip") {
+            ASSERT_EQ(tips.size(), 1u);
+            EXPECT_EQ(tips[0].rfind(e.effectArg, 0), 0u) << tips[0];
+        } else {
+            ADD_FAILURE() << "unknown effect " << e.effectKind;
+        }
+        EXPECT_EQ(e.accepted, !fired.empty() || !gets.empty());
     }
     void checkNotice(const doc::Example& e) {
         std::vector<std::string> posts, boxTitles;
@@ -118,8 +159,8 @@ TEST_F(HttpDoc, EveryReplyLayoutsExamplesAreAcceptedAndRefusedAsStated) {
         (e.accepted ? seen[e.layout].first : seen[e.layout].second)++;
         check(e);
     }
-    for (const char* layout :
-         {"ServerList", "BridgeAuth", "SdkLogin", "NoticeList", "NoticeContent"}) {
+    for (const char* layout : {"ServerList", "BridgeAuth", "SdkLogin", "NoticeList",
+                               "NoticeContent", "UpdateList", "ExtendVersion"}) {
         EXPECT_GE(seen[layout].first, 1) << layout << " has no accepted example";
         EXPECT_GE(seen[layout].second, 1) << layout << " has no refused example";
     }
