@@ -77,9 +77,16 @@ std::shared_ptr<PropertyTable> readEntry(const simdjson::dom::object& obj) {
     return table;
 }
 
-// A member of an entry, by key, when present.
+// A member of an entry, by key, when present. A key given twice reads as its last value, as
+// the entry's property table keeps it.
 bool member(const simdjson::dom::object& obj, std::string_view key, element& out) {
-    return !obj.at_key(key).get(out);
+    bool found = false;
+    for (auto field : obj)
+        if (field.key == key) {
+            out = field.value;
+            found = true;
+        }
+    return found;
 }
 
 bool isNumberZero(const simdjson::dom::object& obj) {

@@ -111,6 +111,19 @@ TEST(ServerMgr, OrdersFiveNineSevenListAsNineSevenFive) {
     EXPECT_EQ(l[2]->getShowOrders(), yr::Value(1));
 }
 
+// A key given twice counts by its last value, for the sort and the state as for the entry.
+TEST(ServerMgr, AKeyGivenTwiceCountsByItsLastValueEverywhere) {
+    Fixture f;
+    ASSERT_TRUE(f.mgr.parseData(reply(R"({"id":1,"orders":6,"orders":2},{"id":2,"orders":5},)"
+                                      R"({"id":3,"state":0,"state":2,"orders":1})")));
+    const auto& l = f.mgr.getServerList();
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0]->getServerOrder(), yr::Value(5));
+    EXPECT_EQ(l[1]->getServerOrder(), yr::Value(2));
+    EXPECT_EQ(l[2]->getServerOrder(), yr::Value(1));
+    EXPECT_EQ(l[2]->getServerState(), yr::Value(2));
+}
+
 TEST(ServerMgr, ParsingTwiceListsEachServerOnce) {
     Fixture f;
     const std::string r = reply(R"({"id":1,"orders":1,"isRecommend":1},{"id":2,"orders":2})");
