@@ -285,4 +285,18 @@ void Node::draw(Renderer&, const DrawState&) {}
 
 void Node::markDirty() { Director::getInstance().markDirty(); }
 
+bool isShownWithAncestors(const Node* n) {
+    for (; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+Node* findNamed(Node* root, const std::string& name, bool onlyShown) {
+    if (!root) return nullptr;
+    if (root->getName() == name && (!onlyShown || isShownWithAncestors(root))) return root;
+    for (const auto& c : root->getChildren())
+        if (Node* hit = findNamed(c.get(), name, onlyShown)) return hit;
+    return nullptr;
+}
+
 }  // namespace yr

@@ -157,4 +157,10 @@ void logNilChild(const char* where);
 // Replaces the two lines of the nil-child guard (the system's entry installs its own form).
 void setNilChildHandler(std::function<void()> handler);
 
+// Whether the node and all its ancestors are visible.
+bool isShownWithAncestors(const Node* n);
+// The first node named `name` under `root` (depth first, in drawing order) that is shown, or
+// null; with onlyShown false, hidden ones count too.
+Node* findNamed(Node* root, const std::string& name, bool onlyShown = true);
+
 }  // namespace yr

@@ -9,6 +9,8 @@ namespace Config {
 
 // The login's UI texts by id (format texts 353, 1042, 10519-10524 go through formatText).
 extern TextTable LoginWords;
+// A text of the table by id, as a copy ("" for an id without one).
+inline std::string word(int id) { return LoginWords[id]; }
 
 // Texts of ours where the login has none of its own (ids from 90001 on, never the game's).
 inline constexpr int kWordServerSilent = 90001;  // a game server that accepts and never answers

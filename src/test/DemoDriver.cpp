@@ -13,23 +13,8 @@
 #include "src/utils/RandomSource.h"
 
 namespace {
-bool shown(const yr::Node* n) {
-    for (; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
-// The first shown node of that name in the running scene.
-yr::Node* find(yr::Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->getName() == name && shown(root)) return root;
-    for (const auto& c : root->getChildren())
-        if (yr::Node* hit = find(c.get(), name)) return hit;
-    return nullptr;
-}
-
 yr::Node* named(const std::string& name) {
-    return find(yr::Director::getInstance().getRunningScene().get(), name);
+    return yr::findNamed(yr::Director::getInstance().getRunningScene().get(), name);
 }
 
 // A finger on the node's centre, through the touch dispatcher like a player's.

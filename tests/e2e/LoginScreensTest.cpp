@@ -34,9 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string word(int id) {
-    return std::string(Config::LoginWords[id]);
-}
+using Config::word;
 
 class LoginScreensE2E : public ::testing::Test {
   protected:

@@ -20,21 +20,12 @@
 
 namespace screens {
 
-// Whether the node and all its ancestors are visible.
 inline bool shown(const yr::Node* n) {
-    for (; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
+    return yr::isShownWithAncestors(n);
 }
 
-// The first node named `name` under `root` (depth first, drawing order); shown ones only when
-// `onlyShown`.
 inline yr::Node* find(yr::Node* root, const std::string& name, bool onlyShown = true) {
-    if (!root) return nullptr;
-    if (root->getName() == name && (!onlyShown || shown(root))) return root;
-    for (const auto& c : root->getChildren())
-        if (yr::Node* hit = find(c.get(), name, onlyShown)) return hit;
-    return nullptr;
+    return yr::findNamed(root, name, onlyShown);
 }
 
 inline yr::Node* runningRoot() {

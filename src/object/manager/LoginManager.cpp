@@ -47,7 +47,7 @@ void fire(const char* name, const yr::ValueList& args = {}) {
 LoginUi& ui() { return LoginUi::current(); }
 MainGameCalls& game() { return MainGameCalls::current(); }
 
-std::string word(int id) { return std::string(Config::LoginWords[id]); }
+using Config::word;
 
 Value jsonToValue(const json& j) {
     if (j.is_string()) return Value(j.get<std::string>());

@@ -35,9 +35,7 @@ bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
-std::string word(int id) {
-    return std::string(Config::LoginWords[id]);
-}
+using Config::word;
 
 const json* textField(const json& o, const std::string& key) {
     auto it = o.find(key);

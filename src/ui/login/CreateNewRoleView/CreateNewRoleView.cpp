@@ -53,9 +53,7 @@ LoginManager* loginManager() {
     return LoginWorld::Instance ? LoginWorld::Instance->getLoginManager() : nullptr;
 }
 
-std::string word(int id) {
-    return std::string(Config::LoginWords[id]);
-}
+using Config::word;
 
 void tip(int id) {
     if (UIManager::Instance) UIManager::Instance->showSystemTips(TipsMessage(word(id)));

@@ -31,9 +31,7 @@ std::string ResourcesUpdateView::lastName;
 
 namespace {
 
-std::string word(int id) {
-    return std::string(Config::LoginWords[id]);
-}
+using Config::word;
 
 const Size kFrameSize{600, 107};
 constexpr float kFrameBelowCentre = 205;

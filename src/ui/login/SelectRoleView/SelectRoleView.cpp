@@ -31,9 +31,7 @@ LoginManager* loginManager() {
     return LoginWorld::Instance ? LoginWorld::Instance->getLoginManager() : nullptr;
 }
 
-std::string word(int id) {
-    return std::string(Config::LoginWords[id]);
-}
+using Config::word;
 
 Size visibleSize() {
     return Director::getInstance().getVisibleSize();

@@ -24,9 +24,7 @@ namespace {
 const Size kFrame{885, 600}, kLeftPanel{220, 430}, kRightPanel{585, 430};
 constexpr float kRecentButtonHeight = 68, kRecentGap = 15;
 
-std::string word(int id) {
-    return std::string(Config::LoginWords[id]);
-}
+using Config::word;
 }  // namespace
 
 std::shared_ptr<AllServerView> AllServerView::create() {

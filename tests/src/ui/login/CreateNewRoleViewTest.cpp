@@ -27,9 +27,7 @@
 
 namespace {
 
-std::string word(int id) {
-    return std::string(Config::LoginWords[id]);
-}
+using Config::word;
 
 // The creation screen in the real login world, shown by its event, with name lists of the
 // test's own and scripted random draws (each draw takes the next number; 1 when none is left).

@@ -20,9 +20,7 @@
 
 namespace {
 
-std::string word(int id) {
-    return std::string(Config::LoginWords[id]);
-}
+using Config::word;
 
 // The fetch screen in the real login world: its handler, the login manager (desktop, account
 // path) and a request path that sends nowhere and counts what is sent.

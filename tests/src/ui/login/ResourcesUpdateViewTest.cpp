@@ -23,9 +23,7 @@
 
 namespace {
 
-std::string word(int id) {
-    return std::string(Config::LoginWords[id]);
-}
+using Config::word;
 
 class ResourcesUpdateViewTest : public UITestScene {
   protected:
