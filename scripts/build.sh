@@ -11,5 +11,5 @@ for a in "$@"; do
   esac
 done
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "${BUILD_JOBS:-$(nproc)}"
 echo "$dir"
