@@ -165,6 +165,9 @@ std::variant<GameConfigData, std::string> parseGameConfig(const std::string& tex
     }
     if (!doc.is_object()) return "config error: " + fileName + ": must hold one JSON object";
     for (auto& [k, v] : doc.items()) {
+    } catch (const json::exception&) {
+        // A number too large for a double (out_of_range) was thrown past the parse_error above.
+        return "config error: " + fileName + ": not valid JSON: a number out of range";
         (void)v;
         bool known = false;
         for (auto& r : rules()) known = known || k == r.key;
