@@ -109,11 +109,14 @@ protected:
         }
         return false;
     }
+    static yr::Node* shownNode(const std::string& name) {
+        return yr::findNamed(yr::Director::getInstance().getRunningScene().get(), name);
+    }
     // Frames on the real clock until a node of that name is shown (or 5 s pass).
     bool frameUntilShown(const std::string& name) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < until) {
-            if (yr::findNamed(yr::Director::getInstance().getRunningScene().get(), name)) return true;
+            if (shownNode(name)) return true;
             yr::MainThreadQueue::instance().waitFor(5000);
             yr::Director::getInstance().tickByClock();
         }
@@ -192,17 +195,17 @@ TEST_F(LoginChainE2E, TheMainGameLogsOutToTheFetchScreenAndTheNextLoginEntersAga
     ASSERT_TRUE(capture.contains("sample main game: game scene ready, hero"));
     // The game read its hero's property block off the role login message itself.
     auto& host = yr::ScriptHost::instance();
-    ASSERT_TRUE(host.runString(
-        "local id = GameWorld.Instance:getEntityManager():getHero():getId()\n"
-        "heroName = require('game.net.EntityActionHandler').heroProperties(id).name",
-        "=check"));
+    ASSERT_TRUE(
+        host.runString("local id = GameWorld.Instance:getEntityManager():getHero():getId()\n"
+                       "heroName = require('game.net.EntityActionHandler').heroProperties(id).name",
+                       "=check"));
     EXPECT_EQ(host.getGlobal("heroName"), yr::Value("Erin1"));
 
     // The game hid the loading cover once its scene was ready: the button takes the finger.
     mark = events.size();
     ASSERT_TRUE(frameUntilShown("sampleLogoutBtn"));
     EXPECT_EQ(UIManager::Instance->getLoadingSence(), nullptr);
-    yr::Node* logout = yr::findNamed(yr::Director::getInstance().getRunningScene().get(), "sampleLogoutBtn");
+    yr::Node* logout = shownNode("sampleLogoutBtn");
     yr::Size size = logout->getContentSize();
     yr::Director::getInstance().touchDispatcher().tap(
         logout->convertToWorldSpace({size.width / 2, size.height / 2}));

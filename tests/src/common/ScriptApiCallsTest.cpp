@@ -227,7 +227,8 @@ TEST_F(ScriptApiCallsTest, TheRewardAnswerReachesTheResourceManager) {
     EXPECT_TRUE(res->hasResrewardFeedBack());
     EXPECT_TRUE(res->canGetReward());
     res.reset();
-    ASSERT_TRUE(run("ok, msg = pcall(ResManager.Instance.setResRewardData, ResManager.Instance, {})"));
+    ASSERT_TRUE(
+        run("ok, msg = pcall(ResManager.Instance.setResRewardData, ResManager.Instance, {})"));
     EXPECT_NE(yr::ScriptHost::instance().getGlobal("msg").asString().find(
                   "ResManager:setResRewardData: the resource manager is gone"),
               std::string::npos);
