@@ -5,11 +5,11 @@
 # found go to a scratch folder; the committed seeds are not changed. Fails when a target crashes,
 # leaks, hits undefined behaviour or times out on one input; the input is kept under
 # build-fuzz/artifacts/.
-# Usage: scripts/fuzz.sh [seconds per target]   (default 15, or FUZZ_SECONDS; with the build this
+# Usage: scripts/fuzz.sh [seconds per target]   (default 10, or FUZZ_SECONDS; with the build this
 # keeps CI's fuzz step under about 10 minutes for the targets there are)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-secs=${1:-${FUZZ_SECONDS:-15}}
+secs=${1:-${FUZZ_SECONDS:-10}}
 dir="$root/build-fuzz"
 jobs=${FUZZ_JOBS:-4}
 
