@@ -219,6 +219,8 @@ void LoginGuajiMgr::createNewRole() {
     int gender = RandomSource::draw(1, 2);
     std::optional<std::string> name = services_.drawHeroName();
     if (!name) return yr::log("LoginGuajiMgr: no role creation screen, no role created");
+    yr::log("LoginGuajiMgr: role creation request, profession " + std::to_string(profession) +
+            ", gender " + std::to_string(gender) + ", " + *name);
     services_.requestCharactoCreate(profession, gender, yr::Value(*name));
 }
 

@@ -14,13 +14,15 @@ namespace {
 struct Shot {
     const char* event;
     const char* key;
+    float
+        delay;  // the screen's own entry is over by then (the game scene's 10 s loading cover too)
 };
 constexpr Shot kShots[] = {
-    {GameEvent::EVENT_SELECTSIGNSERVER_UI, "SignServerView"},
-    {GameEvent::EVENT_SELECTALLSERVER_UI, "AllServerView"},
-    {GameEvent::EVENT_SELECT_ROLE_UI, "SelectRoleView"},
-    {GameEvent::EVENT_CREATE_ROLE_UI, "CreateNewRoleView"},
-    {GameEvent::EventHeroEnterGame, "GameScene"},
+    {GameEvent::EVENT_SELECTSIGNSERVER_UI, "SignServerView", LoginGuajiScreens::kShotDelay},
+    {GameEvent::EVENT_SELECTALLSERVER_UI, "AllServerView", LoginGuajiScreens::kShotDelay},
+    {GameEvent::EVENT_SELECT_ROLE_UI, "SelectRoleView", LoginGuajiScreens::kShotDelay},
+    {GameEvent::EVENT_CREATE_ROLE_UI, "CreateNewRoleView", LoginGuajiScreens::kShotDelay},
+    {GameEvent::EventHeroEnterGame, "GameScene", LoginGuajiScreens::kGameShotDelay},
 };
 
 }  // namespace
@@ -35,8 +37,8 @@ LoginGuajiScreens::LoginGuajiScreens() {
     if (!GlobalEventSystem) return;
     for (const Shot& s : kShots)
         handles_.push_back(GlobalEventSystem->Bind(
-            std::string(s.event),
-            [this, key = std::string(s.key)](const yr::ValueList&) { shootLater(key); }));
+            std::string(s.event), [this, key = std::string(s.key), delay = s.delay](
+                                      const yr::ValueList&) { shootLater(key, delay); }));
 }
 
 LoginGuajiScreens::~LoginGuajiScreens() {
@@ -44,7 +46,7 @@ LoginGuajiScreens::~LoginGuajiScreens() {
     for (auto& h : handles_) GlobalEventSystem->UnBind(h);
 }
 
-void LoginGuajiScreens::shootLater(const std::string& key) {
+void LoginGuajiScreens::shootLater(const std::string& key, float delay) {
     int slot = LoginGuajiMgr::Instance ? LoginGuajiMgr::Instance->index : 1;
     std::string path = folder() + "/slot" + std::to_string(slot) + "-" + key + ".png";
     std::weak_ptr<bool> alive = alive_;
@@ -56,5 +58,5 @@ void LoginGuajiScreens::shootLater(const std::string& key) {
             yr::Director::getInstance().drawFrame();
             yr::log("LoginGuajiMgr: screen written: " + path);
         },
-        kShotDelay);
+        delay);
 }

@@ -11,7 +11,7 @@
 // GameScene). It only draws: it touches nothing and changes nothing.
 class LoginGuajiScreens {
   public:
-    static constexpr float kShotDelay = 0.1f;
+    static constexpr float kShotDelay = 0.1f, kGameShotDelay = 11.0f;
     // The switch's folder, "" when no shots are wanted.
     static std::string folder();
 
@@ -21,7 +21,7 @@ class LoginGuajiScreens {
     LoginGuajiScreens& operator=(const LoginGuajiScreens&) = delete;
 
   private:
-    void shootLater(const std::string& key);
+    void shootLater(const std::string& key, float delay);
     std::vector<std::optional<EventHandle>> handles_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
