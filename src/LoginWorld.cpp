@@ -7,6 +7,8 @@
 #include "src/actionEvent/HttpHandler.h"
 #include "src/actionEvent/LoginActionHandler.h"
 #include "src/gameevent/LoginUIHandler.h"
+#include "src/object/guaji/LoginGuajiMgr.h"
+#include "src/object/guaji/LoginGuajiScreens.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/LoginSettingMgr.h"
 #include "src/object/manager/NotifyManager.h"
@@ -47,11 +49,17 @@ std::shared_ptr<void> makeServerMgr() {
     };
     return servers;
 }
+
+std::shared_ptr<void> makeRobot() {
+    auto robot = std::make_shared<LoginGuajiMgr>();
+    robot->init();
+    return robot;
+}
 }  // namespace
 
 // One line per manager or handler, in creation order: the managers, the game-event handler,
-// the two message handlers, the test robot, then our demo driver. The robot's line goes in at
-// its marked place once it is built.
+// the two message handlers, the test robot (and the observer that writes the screens it
+// passes), then our demo driver.
 std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
     static std::vector<Creation> list = {
         {"TipsManager", Slot::TipsManager, make<TipsManager>()},
@@ -63,7 +71,9 @@ std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
         {"LoginUIHandler", Slot::UIHandler, make<LoginUIHandler>()},
         {"LoginActionHandler", Slot::ActionHandler, make<LoginActionHandler>()},
         {"HttpHandler", Slot::ActionHandler, make<HttpHandler>()},
-        // Here: {"LoginGuajiMgr", Slot::Other, make<LoginGuajiMgr>(), robotWanted}.
+        {"LoginGuajiMgr", Slot::Other, makeRobot, robotWanted},
+        {"LoginGuajiScreens", Slot::Other, make<LoginGuajiScreens>(),
+         [] { return LoginGuajiMgr::Instance && !LoginGuajiScreens::folder().empty(); }},
         {"DemoDriver", Slot::Other, make<DemoDriver>(),
          [] { return !DemoDriver::account().empty(); }},
     };
@@ -98,15 +108,22 @@ void LoginWorld::build() {
     makeLines(Slot::Other);
 }
 
-void LoginWorld::initUIHandler() { makeLines(Slot::UIHandler); }
-void LoginWorld::initActionHandler() { makeLines(Slot::ActionHandler); }
+void LoginWorld::initUIHandler() {
+    makeLines(Slot::UIHandler);
+}
+void LoginWorld::initActionHandler() {
+    makeLines(Slot::ActionHandler);
+}
 
 void LoginWorld::makeLines(Slot only) {
     for (const auto& c : creationList()) {
         if (c.slot != only || (c.when && !c.when())) continue;
         auto made = c.make();
-        if (only == Slot::UIHandler) addUIHandler(std::move(made));
-        else if (only == Slot::ActionHandler) addActionHandler(std::move(made));
-        else if (made) others_.push_back(std::move(made));
+        if (only == Slot::UIHandler)
+            addUIHandler(std::move(made));
+        else if (only == Slot::ActionHandler)
+            addActionHandler(std::move(made));
+        else if (made)
+            others_.push_back(std::move(made));
     }
 }
