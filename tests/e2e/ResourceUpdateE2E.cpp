@@ -89,16 +89,8 @@ class ResourceUpdateE2E : public ::testing::Test {
             << err;
     }
     void start(std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--client-config",
-                                         (dir / "c.json").string(),
-                                         "--client-data-dir",
-                                         (dir / "data").string(),
-                                         "--state",
-                                         (dir / "roles.json").string(),
-                                         "--client-package-key",
-                                         (kAssets / "keys/vdx.public").string(),
-                                         "--files",
-                                         (dir / "files").string()};
+        std::vector<std::string> args = e2e::clientFolderArgs(
+            dir.string(), (kAssets / "keys/vdx.public").string(), (dir / "files").string());
         args.insert(args.end(), extra.begin(), extra.end());
         server = std::make_unique<e2e::DevServerProcess>(args);
         ASSERT_EQ(YRGameConfig::getInstance()->loadFile((dir / "c.json").string()), std::nullopt);
