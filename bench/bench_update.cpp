@@ -7,6 +7,7 @@
 // Targets: ratio ours/reference at most 1.2; no gap over 20 ms.
 // Usage: bench_update [MiB=256] [rounds=3]. The fixture is made under <build>/bench-update.
 #include <openssl/evp.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -138,10 +139,20 @@ void freshStore(const fs::path& store, const Fixture& f) {
     fs::copy_file(f.oldPackage, store / "base.vdx");
 }
 
+// CPU time of the calling thread, so that a pass stretched by a busy machine is told apart from
+// a pass that works long.
+double threadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 struct ClientRun {
     double seconds = 0;
     double maxGapMs = 0;
     double meanGapMs = 0;
+    double maxPassMs = 0;     // wall time of the longest pass (tick, events, draw)
+    double maxPassCpuMs = 0;  // the main thread's CPU time in its most costly pass
     bool ok = false;
 };
 
@@ -186,8 +197,13 @@ ClientRun runClient(const fs::path& store, const std::string& url, const std::st
     yr::FrameLoop loop(renderer.get(), 60);
     std::vector<double> gaps;
     auto last = Clock::now();
+    double maxPass = 0, maxPassCpu = 0;
     while (phase != Phase::Done && phase != Phase::Failed) {
+        auto passStart = Clock::now();
+        double cpuStart = threadCpuMs();
         int64_t sleep = loop.step();
+        maxPass = std::max(maxPass, seconds(Clock::now() - passStart) * 1000);
+        maxPassCpu = std::max(maxPassCpu, threadCpuMs() - cpuStart);
         if (sleep > 0) yr::MainThreadQueue::instance().waitFor(sleep);
         auto now = Clock::now();
         gaps.push_back(seconds(now - last) * 1000);
@@ -198,6 +214,8 @@ ClientRun runClient(const fs::path& store, const std::string& url, const std::st
     r.seconds = seconds(Clock::now() - t0);
     r.ok = phase == Phase::Done && pm->readFileFrom("base.vdx", "data/00000.bin").has_value();
     (void)d;
+    r.maxPassMs = maxPass;
+    r.maxPassCpuMs = maxPassCpu;
     for (double g : gaps) {
         r.maxGapMs = std::max(r.maxGapMs, g);
         r.meanGapMs += g / double(gaps.size());
@@ -242,7 +260,7 @@ int main(int argc, char** argv) {
     DownloadManager downloads;
     ResManager res{ResManager::Services{}};
 
-    std::vector<double> refTimes, ourTimes, ratios, maxGaps, meanGaps;
+    std::vector<double> refTimes, ourTimes, ratios, maxGaps, meanGaps, maxPasses, maxCpus;
     for (int r = 0; r < rounds; ++r) {
         freshStore(ref, f);
         ::sync();  // the previous round's writes are not this one's cost
@@ -268,10 +286,13 @@ int main(int argc, char** argv) {
         ratios.push_back(run.seconds / refTimes.back());
         maxGaps.push_back(run.maxGapMs);
         meanGaps.push_back(run.meanGapMs);
+        maxPasses.push_back(run.maxPassMs);
+        maxCpus.push_back(run.maxPassCpuMs);
         std::printf(
             "round %d: reference %.3f s, client %.3f s, ratio %.2f, largest frame gap "
-            "%.1f ms\n",
-            r + 1, refTimes.back(), run.seconds, ratios.back(), run.maxGapMs);
+            "%.1f ms, longest pass %.1f ms (CPU %.1f ms)\n",
+            r + 1, refTimes.back(), run.seconds, ratios.back(), run.maxGapMs, run.maxPassMs,
+            run.maxPassCpuMs);
         std::fflush(stdout);
     }
     yr::Director::getInstance().reset();
@@ -289,5 +310,8 @@ int main(int argc, char** argv) {
         "  largest frame-loop gap:         %.1f ms (worst round; target <= 20), mean "
         "%.1f ms\n",
         *std::max_element(maxGaps.begin(), maxGaps.end()), median(meanGaps));
+    std::printf("  longest pass of the loop:       %.1f ms wall, most CPU in one pass %.1f ms\n",
+                *std::max_element(maxPasses.begin(), maxPasses.end()),
+                *std::max_element(maxCpus.begin(), maxCpus.end()));
     return 0;
 }
