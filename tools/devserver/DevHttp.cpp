@@ -1,7 +1,10 @@
 #include "DevHttp.h"
 
 #include <httplib.h>
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sodium.h>
 
 #include <algorithm>
@@ -350,31 +353,47 @@ void DevHttp::filesRoute() {
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         const Options& o = state_.options;
         std::string name = req.matches[1];
-        std::ifstream in(o.filesDir + "/" + name, std::ios::binary);
-        if (name.find("..") != std::string::npos || !in) {
+        std::string path = o.filesDir + "/" + name;
+        int fd =
+            name.find("..") != std::string::npos ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (fd >= 0) ::close(fd);
             res.status = 404;
             return;
         }
+        // The bytes are read as they are sent (a HEAD reads none), so a large file costs no
+        // memory and no time before its first byte.
+        auto file = std::shared_ptr<int>(new int(fd), [](int* f) {
+            ::close(*f);
+            delete f;
+        });
         bool faulted = (o.httpStatus.count("files") || o.corruptFiles || o.filesRate > 0) &&
                        state_.faultApplies("files");
         if (auto it = o.httpStatus.find("files"); faulted && it != o.httpStatus.end()) {
             res.status = it->second;
             return;
         }
-        auto data = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
-                                                  std::istreambuf_iterator<char>());
-        if (faulted && o.corruptFiles && !data->empty()) (*data)[data->size() / 2] ^= 0x5a;
+        size_t size = static_cast<size_t>(st.st_size);
+        bool corrupt = faulted && o.corruptFiles && size > 0;
         int64_t rate = faulted ? o.filesRate : 0;
         res.set_content_provider(
-            data->size(), "application/octet-stream",
-            [data, rate](size_t offset, size_t length, httplib::DataSink& sink) {
-                size_t n = std::min<size_t>(length, 64 * 1024);
+            size, "application/octet-stream",
+            [file, size, corrupt, rate](size_t offset, size_t length, httplib::DataSink& sink) {
+                size_t n = std::min<size_t>(length, 1 << 20);
                 if (rate > 0) {
                     n = std::min<size_t>(n, static_cast<size_t>(std::max<int64_t>(1, rate / 10)));
                     std::this_thread::sleep_for(std::chrono::milliseconds(
                         std::max<int64_t>(1, static_cast<int64_t>(n) * 1000 / rate)));
                 }
-                return sink.write(data->data() + offset, n);
+                std::string chunk(n, '\0');
+                ssize_t got = ::pread(*file, chunk.data(), n, static_cast<off_t>(offset));
+                if (got <= 0) return false;
+                chunk.resize(static_cast<size_t>(got));
+                size_t middle = size / 2;
+                if (corrupt && middle >= offset && middle < offset + chunk.size())
+                    chunk[middle - offset] ^= 0x5a;
+                return sink.write(chunk.data(), chunk.size());
             });
     };
     server_->Get(R"(/files/([A-Za-z0-9._-]+))", serve);
