@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/native/YRGameConfig.h"
+#include "platform/native/VisibleRect.h"
 #include "platform/native/YRGameHelper.h"
 #include "src/actionEvent/HttpHandler.h"
 #include "src/actionEvent/LoginActionHandler.h"
@@ -14,6 +15,8 @@
 #include "src/object/manager/StatisticsMgr.h"
 #include "src/object/tips/TipsManager.h"
 #include "src/test/DemoDriver.h"
+#include "src/test/TestEntry.h"
+#include "src/ui/UIManager.h"
 
 LoginWorld* LoginWorld::Instance = nullptr;
 
@@ -47,6 +50,17 @@ std::shared_ptr<void> makeServerMgr() {
     };
     return servers;
 }
+// The test entry's buttons go on the dialog layer, at the left edge.
+std::shared_ptr<void> makeTestEntry() {
+    auto entry = std::make_shared<TestEntry>();
+    if (UIManager::Instance) {
+        auto dialog = UIManager::Instance->getDialogRootNode();
+        dialog->addChild(entry->getRootNode(), 1);
+        yr::VisibleRect::relativePosition(entry->getRootNode().get(), dialog.get(),
+                                          yr::LAYOUT_LEFT_INSIDE | yr::LAYOUT_CENTER_Y);
+    }
+    return entry;
+}
 }  // namespace
 
 // One line per manager or handler, in creation order: the managers, the game-event handler,
@@ -63,6 +77,7 @@ std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
         {"LoginUIHandler", Slot::UIHandler, make<LoginUIHandler>()},
         {"LoginActionHandler", Slot::ActionHandler, make<LoginActionHandler>()},
         {"HttpHandler", Slot::ActionHandler, make<HttpHandler>()},
+        {"TestEntry", Slot::Other, makeTestEntry, testEntryWanted},
         // Here: {"LoginGuajiMgr", Slot::Other, make<LoginGuajiMgr>(), robotWanted}.
         {"DemoDriver", Slot::Other, make<DemoDriver>(),
          [] { return !DemoDriver::account().empty(); }},
