@@ -26,7 +26,7 @@ namespace {
 
 // Start-up against recording hooks and creation lines in place of the managers built elsewhere.
 class StartupTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         yr::Director::getInstance().setClock(&clock);
         YRGamePresenter::shared()->reset();
@@ -35,25 +35,16 @@ class StartupTest : public ::testing::Test {
         auto& h = Entry::hooks();
         h = {};
         h.switchJitOff = [this] { steps.push_back("jit off"); };
-        h.tuneCollector = [this](int p, int s) {
-            steps.push_back("gc " + std::to_string(p) + " " + std::to_string(s));
-        };
-        h.needReadAppResources = [this] {
-            steps.push_back("needReadAppResources");
-            return readApp;
-        };
-        h.needCopy = [this] {
-            steps.push_back("needCopy");
-            return copy;
-        };
+        h.tuneCollector = [this](int p, int s) { steps.push_back("gc " + std::to_string(p) + " " + std::to_string(s)); };
+        h.needReadAppResources = [this] { steps.push_back("needReadAppResources"); return readApp; };
+        h.needCopy = [this] { steps.push_back("needCopy"); return copy; };
         h.releaseLoadPackage = [this] { steps.push_back("release"); };
         h.loadVdx = [this] { steps.push_back("loadVdx"); };
         h.createUIManager = [this] { steps.push_back("UIManager"); };
         h.createPackageManagers = [this] { steps.push_back("package managers"); };
         h.requestServerList = [this] {
             steps.push_back("request");
-            HttpToolsSend("http://127.0.0.1:1/serverlist.php?account=secret", kTypeGet,
-                          "ServerList");
+            HttpToolsSend("http://127.0.0.1:1/serverlist.php?account=secret", kTypeGet, "ServerList");
         };
         // The production creation list, each line recording when it is made, and one observer
         // line after it for the fetch-screen event.
@@ -66,8 +57,7 @@ class StartupTest : public ::testing::Test {
             {"observer", LoginWorld::Slot::Other, [this] {
                  auto h = std::make_shared<GameEventHandler>();
                  h->Bind(GameEvent::EventShowGetServerListHUD, [this](const yr::ValueList&) {
-                     steps.push_back(SceneManager::isInLoginScene() ? "fetch screen (login scene)"
-                                                                    : "fetch screen");
+                     steps.push_back(SceneManager::isInLoginScene() ? "fetch screen (login scene)" : "fetch screen");
                  });
                  return std::shared_ptr<void>(h);
              }});
@@ -134,8 +124,7 @@ TEST_F(StartupTest, RunsTheStepsInOrderWithItsLogLines) {
     EXPECT_LT(at("isSdkLogin :"), at("islog :"));
     EXPECT_EQ(log.lines()[at("isSdkLogin :")], "isSdkLogin :true");
     EXPECT_EQ(log.lines()[at("islog :")], "islog :false");
-    EXPECT_TRUE(
-        log.contains(" HttpToolsSend tag=ServerList url=http://127.0.0.1:1/serverlist.php"));
+    EXPECT_TRUE(log.contains(" HttpToolsSend tag=ServerList url=http://127.0.0.1:1/serverlist.php"));
     EXPECT_FALSE(log.contains("secret"));
     EXPECT_TRUE(SceneManager::isInLoginScene());
     EXPECT_EQ(ui.game->getParent(), SceneManager::Instance->logiScene->scene.get());
@@ -192,10 +181,7 @@ TEST_F(StartupTest, BuildSwitches) {
 }
 
 TEST_F(StartupTest, PackageDecision) {
-    struct Case {
-        bool readApp, copy;
-        std::vector<std::string> want;
-    };
+    struct Case { bool readApp, copy; std::vector<std::string> want; };
     const Case cases[] = {
         {true, false, {"needReadAppResources", "release"}},
         {false, true, {"needReadAppResources", "needCopy", "release"}},
@@ -215,8 +201,7 @@ TEST_F(StartupTest, PackageDecision) {
 
 TEST_F(StartupTest, AnErrorInsideInitEndsStartUpWithTheErrorBlock) {
     LoginWorld::creationList().push_back(
-        {"Broken", LoginWorld::Slot::ActionHandler,
-         []() -> std::shared_ptr<void> { raiseError("boom in init"); }});
+        {"Broken", LoginWorld::Slot::ActionHandler, []() -> std::shared_ptr<void> { raiseError("boom in init"); }});
     yr::LogCapture log;
     EXPECT_FALSE(Entry::run());
     const std::string dashes(40, '-');
@@ -259,8 +244,7 @@ TEST_F(StartupTest, ErrorsLeavingTimersAndQueuedWorkAreLoggedAndTheFrameGoesOn) 
     Entry::run();
     auto& sched = yr::Director::getInstance().scheduler();
     int later = 0;
-    sched.scheduleOnce([] { raiseError("error. getFontSizeByName(name): did not find the size"); },
-                       0);
+    sched.scheduleOnce([] { raiseError("error. getFontSizeByName(name): did not find the size"); }, 0);
     sched.schedule([&](float) { ++later; }, 0);
     yr::MainThreadQueue::instance().post([] { throw GameError("reply handler failed"); });
     yr::LogCapture log;
