@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/native/YRGameConfig.h"
+#include "platform/native/VisibleRect.h"
 #include "platform/native/YRGameHelper.h"
 #include "src/actionEvent/HttpHandler.h"
 #include "src/actionEvent/LoginActionHandler.h"
@@ -16,6 +17,8 @@
 #include "src/object/manager/StatisticsMgr.h"
 #include "src/object/tips/TipsManager.h"
 #include "src/test/DemoDriver.h"
+#include "src/test/TestEntry.h"
+#include "src/ui/UIManager.h"
 
 LoginWorld* LoginWorld::Instance = nullptr;
 
@@ -55,10 +58,22 @@ std::shared_ptr<void> makeRobot() {
     robot->init();
     return robot;
 }
+
+// The test entry's buttons go on the dialog layer, at the left edge.
+std::shared_ptr<void> makeTestEntry() {
+    auto entry = std::make_shared<TestEntry>();
+    if (UIManager::Instance) {
+        auto dialog = UIManager::Instance->getDialogRootNode();
+        dialog->addChild(entry->getRootNode(), 1);
+        yr::VisibleRect::relativePosition(entry->getRootNode().get(), dialog.get(),
+                                          yr::LAYOUT_LEFT_INSIDE | yr::LAYOUT_CENTER_Y);
+    }
+    return entry;
+}
 }  // namespace
 
 // One line per manager or handler, in creation order: the managers, the game-event handler,
-// the two message handlers, the test robot (and the observer that writes the screens it
+// the two message handlers, the test entry, the test robot (and the observer that writes the screens it
 // passes), then our demo driver.
 std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
     static std::vector<Creation> list = {
@@ -71,6 +86,7 @@ std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
         {"LoginUIHandler", Slot::UIHandler, make<LoginUIHandler>()},
         {"LoginActionHandler", Slot::ActionHandler, make<LoginActionHandler>()},
         {"HttpHandler", Slot::ActionHandler, make<HttpHandler>()},
+        {"TestEntry", Slot::Other, makeTestEntry, testEntryWanted},
         {"LoginGuajiMgr", Slot::Other, makeRobot, robotWanted},
         {"LoginGuajiScreens", Slot::Other, make<LoginGuajiScreens>(),
          [] { return LoginGuajiMgr::Instance && !LoginGuajiScreens::folder().empty(); }},

@@ -308,7 +308,10 @@ TEST_F(StartupTest, RobotNeedsItsDataFileAndTestMarkersAndIsOnlyOnWithItsSwitch)
         auto lines = made();
         auto http = std::find(lines.begin(), lines.end(), "HttpHandler");
         ASSERT_NE(http, lines.end());
-        EXPECT_EQ(std::vector<std::string>(http + 1, lines.end()), c.tail)
+        // The test entry comes with the test markers, before the robot.
+        std::vector<std::string> tail = c.tail;
+        if (c.markers) tail.insert(tail.begin(), "TestEntry");
+        EXPECT_EQ(std::vector<std::string>(http + 1, lines.end()), tail)
             << (c.file ? c.file : "no file") << c.markers << c.demoAccount << c.robotScreens;
         EXPECT_EQ(LoginGuajiMgr::Instance != nullptr,
                   !c.tail.empty() && c.tail[0] == "LoginGuajiMgr");
