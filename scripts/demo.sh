@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the loopback devserver and runs the client against it
-# (headless when there is no display): a demo account logs in and enters the sample game.
+# (headless when there is no display): a demo account logs in, enters the sample game, logs out
+# with the game's button, logs in again and enters the game again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -37,12 +38,12 @@ grep -q "login-devserver: http=" "$run/server.log" || { cat "$run/server.log"; e
 mkdir -p "$dir/screens"
 sed -i 's|"stringConfig": {|"stringConfig": {"demoAccount": "demo", "demoScreens": "'"$dir"'/screens",|' "$run/client.json"
 
-flags=(--config "$run/client.json" --quit-after 13)
-[ -z "${DISPLAY:-}" ] && flags+=(--headless --screenshot "$dir/demo.png" --after 12)
+flags=(--config "$run/client.json" --quit-after 25)
+[ -z "${DISPLAY:-}" ] && flags+=(--headless --screenshot "$dir/demo.png" --after 24)
 status=0
 "$dir/app/login-client" "${flags[@]}" "$@" 2>&1 | tee "$run/client.log" || status=$?
-if grep -q "demo: the sample game scene is reached" "$run/client.log"; then
-  echo "demo: logged in as demo and reached the sample game scene"
+if grep -q "demo: the sample game scene is reached again after logging out" "$run/client.log"; then
+  echo "demo: logged in as demo, logged out, logged in again and reached the sample game scene"
 else
   echo "demo: the sample game scene was not reached"
   exit 1

@@ -49,6 +49,9 @@ function SampleMainGame.logout()
   LoginWorld.Instance:getLoginManager():handleLogOut()
 end
 
+-- The game's entity messages, bound before the first role login comes.
+if ActionEventHandler then require("game.net.EntityActionHandler") end
+
 -- Modules of the batches the sample does not implement: empty tables.
 table.insert(package.loaders, function(name)
   if string.sub(name, 1, 5) == "game." then

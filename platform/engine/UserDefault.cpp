@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/CrashPoint.h"
 #include "platform/engine/Log.h"
 
 namespace yr {
@@ -31,12 +32,14 @@ std::string errnoText() {
 
 // Writes all bytes, fsyncs and closes; false on any failure.
 bool writeAndSync(const std::string& path, const std::string& bytes) {
+    crashpoint::step();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        ssize_t n = ::write(fd, p, crashpoint::allow(left));
+        crashpoint::wrote(n);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ::close(fd);
@@ -45,12 +48,14 @@ bool writeAndSync(const std::string& path, const std::string& bytes) {
         p += n;
         left -= static_cast<size_t>(n);
     }
+    crashpoint::step();
     bool ok = ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
 }
 
 void syncDirectoryOf(const std::string& path) {
     fs::path dir = fs::path(path).parent_path();
+    crashpoint::step();
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -146,6 +151,7 @@ bool UserDefault::flush() {
         fs::remove(tmp, ec);
         return false;
     }
+    crashpoint::step();
     if (::rename(tmp.c_str(), path_.c_str()) != 0) {
         log("UserDefault: cannot replace " + path_ + ": " + errnoText());
         fs::remove(tmp, ec);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/engine/CrashPoint.h"
 #include "platform/engine/MainThreadQueue.h"
 
 namespace yr {
@@ -74,6 +75,7 @@ std::string folderOf(const std::string& path) {
 }
 
 void syncFolder(const std::string& dir) {
+    crashpoint::step();
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -83,7 +85,8 @@ void syncFolder(const std::string& dir) {
 
 bool writeAll(int fd, const char* p, size_t n) {
     while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
+        ssize_t w = ::write(fd, p, crashpoint::allow(n));
+        crashpoint::wrote(w);
         if (w < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -96,10 +99,16 @@ bool writeAll(int fd, const char* p, size_t n) {
 
 }  // namespace
 
+void syncFolderOf(const std::string& path) {
+    syncFolder(folderOf(path));
+}
+
 std::string commitTempFile(int fd, const std::string& tmpName, const std::string& to,
                            std::string err) {
+    if (err.empty()) crashpoint::step();
     if (err.empty() && ::fsync(fd) != 0) err = errnoText("cannot sync", tmpName);
     if (::close(fd) != 0 && err.empty()) err = errnoText("cannot close", tmpName);
+    if (err.empty()) crashpoint::step();
     if (err.empty() && ::rename(tmpName.c_str(), to.c_str()) != 0)
         err = errnoText("cannot rename onto", to);
     if (!err.empty()) {
@@ -118,6 +127,7 @@ std::string replaceDurably(const std::string& to, Fill fill) {
     std::string tmp = to + ".tmp-XXXXXX";
     std::vector<char> name(tmp.begin(), tmp.end());
     name.push_back('\0');
+    crashpoint::step();
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return errnoText("cannot create a temporary file for", to);
     std::string tmpName(name.data());

@@ -35,6 +35,9 @@ private:
 std::string commitTempFile(int fd, const std::string& tmpName, const std::string& to,
                            std::string err);
 
+// Fsyncs the folder holding `path`, so that a rename or unlink there survives a crash.
+void syncFolderOf(const std::string& path);
+
 // Copies a file durably: temp file beside the target, fsync, rename, fsync of the folder.
 // Gives "" on success, else what failed (the target is then untouched).
 std::string copyFileAtomic(const std::string& from, const std::string& to);

@@ -1,15 +1,16 @@
 #include "platform/native/PackageCopy.h"
 
-#include "platform/native/FileWorker.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "platform/engine/CrashPoint.h"
+#include "platform/native/FileWorker.h"
 
 namespace yr {
 namespace {
@@ -28,7 +29,9 @@ bool copyByReadWrite(int in, int out, off_t from) {
         if (r < 0) return false;
         if (r == 0) return true;
         for (ssize_t done = 0; done < r;) {
-            ssize_t w = ::write(out, buf.data() + done, static_cast<size_t>(r - done));
+            ssize_t w =
+                ::write(out, buf.data() + done, crashpoint::allow(static_cast<size_t>(r - done)));
+            crashpoint::wrote(w);
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) return false;
             done += w;
@@ -47,6 +50,7 @@ std::string copyPackageFile(const std::string& from, const std::string& to) {
         return "not a regular file: " + from;
     }
     std::string part = to + ".part";
+    crashpoint::step();
     int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) {
         std::string err = errnoText("cannot create", part);
@@ -59,8 +63,9 @@ std::string copyPackageFile(const std::string& from, const std::string& to) {
     off_t synced = 0;
     constexpr off_t kStep = 64 << 20;
     while (done < total) {
-        ssize_t n = ::copy_file_range(in, nullptr, out, nullptr,
-                                      static_cast<size_t>(std::min<off_t>(kStep, total - done)), 0);
+        size_t want = static_cast<size_t>(std::min<off_t>(kStep, total - done));
+        ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, crashpoint::allow(want), 0);
+        crashpoint::wrote(n);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
             if (!copyByReadWrite(in, out, done)) err = errnoText("cannot write", part);

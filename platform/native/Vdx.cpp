@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/engine/CrashPoint.h"
+
 namespace yr::vdx {
 namespace {
 
@@ -104,7 +106,8 @@ bool writeAll(int fd, const char* p, size_t n) {
 
 bool pwriteAll(int fd, const char* p, size_t n, uint64_t off) {
     while (n > 0) {
-        ssize_t w = ::pwrite(fd, p, n, static_cast<off_t>(off));
+        ssize_t w = ::pwrite(fd, p, crashpoint::allow(n), static_cast<off_t>(off));
+        crashpoint::wrote(w);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
         p += w;
@@ -125,6 +128,7 @@ bool isPlainName(std::string_view n) {
 bool syncDirOf(const std::string& path) {
     std::string dir = std::filesystem::path(path).parent_path().string();
     if (dir.empty()) dir = ".";
+    crashpoint::step();
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return false;
     ::fsync(fd);
@@ -772,6 +776,7 @@ MergeResult mergePatch(const std::string& targetPath, const Reader& patch, const
         return MergeResult::BadResult;
     }
 
+    crashpoint::step();
     int fd = ::open(tmpPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         fail(error, "cannot create " + tmpPath + ": " + std::strerror(errno));
@@ -818,6 +823,7 @@ MergeResult mergePatch(const std::string& targetPath, const Reader& patch, const
         &err);
     if (!writeOk) return bail(MergeResult::WriteFailed, "write failed");
     if (!walked || !sourceOk) return bail(MergeResult::BadResult, err);
+    crashpoint::step();
     if (::fsync(fd) != 0) return bail(MergeResult::WriteFailed, "fsync failed");
     auto check = Reader::open(tmpPath, &key, &err);
     if (!check || !check->verifyAll(&err))
@@ -827,6 +833,7 @@ MergeResult mergePatch(const std::string& targetPath, const Reader& patch, const
         return MergeResult::Stopped;
     }
     ::close(fd);
+    crashpoint::step();
     if (::rename(tmpPath.c_str(), targetPath.c_str()) != 0) {
         ::unlink(tmpPath.c_str());
         fail(error, std::string("rename failed: ") + std::strerror(errno));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -26,6 +27,20 @@ std::optional<std::string> readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Sections of an earlier split of this patch, and the temporary files of one that was killed
+// half-way (their names are random, so a new split would never replace them).
+void removeOldSections(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    std::string prefix = p.filename().string() + ".section";
+    fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        std::string n = e.path().filename().string();
+        if (n.compare(0, prefix.size(), prefix) == 0) fs::remove(e.path(), ec);
+    }
 }
 
 }  // namespace
@@ -57,6 +72,7 @@ std::optional<std::vector<std::string>> splitMultiPatch(const std::string& path,
     if (data->size() < 16) return bad("no section count");
     uint64_t count = getU64(*data, 8);
     if (count == 0 || count > kMaxSections) return bad("section count out of range");
+    removeOldSections(path);
     std::vector<std::string> out;
     size_t at = 16;
     for (uint64_t i = 0; i < count; ++i) {

@@ -14,7 +14,7 @@ std::string writeMultiPatch(const std::vector<std::string>& sectionPaths,
                             const std::string& outPath);
 // A multi-target patch's sections as files beside it (path + ".section<n>"): their paths, or an
 // empty list when `path` is not a multi-target patch. Nothing, with `error`, when it is one but
-// malformed.
+// malformed. What an earlier split of it left beside it (a killed one included) is removed first.
 std::optional<std::vector<std::string>> splitMultiPatch(const std::string& path,
                                                         std::string* error);
 

@@ -12,9 +12,11 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/engine/CrashPoint.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogEscape.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/native/FileWorker.h"
 #include "platform/native/HttpTools.h"
 
 namespace yr {
@@ -140,7 +142,8 @@ class FileSink {
         const char* p = block.data();
         size_t n = block.size();
         while (n > 0) {
-            ssize_t w = ::write(fd_, p, n);
+            ssize_t w = ::write(fd_, p, crashpoint::allow(n));
+            crashpoint::wrote(w);
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) {
                 errno_ = w < 0 ? errno : ENOSPC;
@@ -351,6 +354,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
         post(kOnFilesize, 0, it.name, 0);
         std::string finalPath = dir + "/" + it.name;
         std::string part = finalPath + ".part";
+        crashpoint::step();
         int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) {
             log("download cannot create " + logEscape(part) + ": " + std::strerror(errno));
@@ -393,6 +397,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
         long status = 0;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
         bool written = sink.finish();
+        if (written) crashpoint::step();
         bool synced = written && ::fsync(fd) == 0;
         ::close(fd);
         auto failWith = [&](int code, const std::string& why) {
@@ -431,10 +436,13 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
             failWith(kMd5Mismatch, "MD5 " + md5 + " expected " + it.md5);
             return;
         }
+        crashpoint::step();
         if (::rename(part.c_str(), finalPath.c_str()) != 0) {
             failWith(kCreateFile, std::strerror(errno));
             return;
         }
+        // The file is complete under its name only once its folder is synced too.
+        syncFolderOf(finalPath);
         curl_off_t got = 0;
         curl_easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &got);
         doneBefore += static_cast<int64_t>(got);

@@ -49,7 +49,8 @@ class YRDownloadDelegate {
 
 // Downloads queued files over http/https on one worker thread (an https URL follows https
 // redirects only). Each file is written as
-// "<name>.part", checked against its MD5, renamed to its name, then kOnSuccess; kOnAllFilesSize
+// "<name>.part", checked against its MD5, fsynced, renamed to its name (the folder fsynced), then
+// kOnSuccess; kOnAllFilesSize
 // comes before the first kOnProgress and kOnComplete once after the last file. A failed file
 // gives one kOnError and ends the download. Events reach the delegate through the main-thread
 // queue; after stopDownLoad none of this download's events is delivered.

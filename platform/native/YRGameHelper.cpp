@@ -1,7 +1,6 @@
 #include "platform/native/YRGameHelper.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/engine/CrashPoint.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/native/FileWorker.h"
@@ -80,25 +80,12 @@ void YRGameHelper::copyResouce(const std::string& from, const std::string& to, D
         std::move(fn));
 }
 
-namespace {
-
-// A rename or delete survives a crash once its folder is synced.
-void syncFolderOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
-
 void YRGameHelper::moveFile(const std::string& from, const std::string& to, DoneFn fn) {
     yr::FileWorker::instance().run(
         [from, to] {
+            yr::crashpoint::step();
             if (::rename(from.c_str(), to.c_str()) == 0) {
-                syncFolderOf(to);
+                yr::syncFolderOf(to);
                 return;
             }
             if (errno != EXDEV) {
@@ -111,6 +98,7 @@ void YRGameHelper::moveFile(const std::string& from, const std::string& to, Done
                 yr::log("YRGameHelper: move failed: " + err);
                 return;
             }
+            yr::crashpoint::step();
             ::unlink(from.c_str());
         },
         std::move(fn));
@@ -119,10 +107,11 @@ void YRGameHelper::moveFile(const std::string& from, const std::string& to, Done
 void YRGameHelper::deleteFile(const std::string& path, DoneFn fn) {
     yr::FileWorker::instance().run(
         [path] {
+            yr::crashpoint::step();
             if (::unlink(path.c_str()) != 0 && errno != ENOENT)
                 yr::log("YRGameHelper: delete failed: " + path + ": " + std::strerror(errno));
             else
-                syncFolderOf(path);
+                yr::syncFolderOf(path);
         },
         std::move(fn));
 }

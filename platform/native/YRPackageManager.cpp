@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/engine/CrashPoint.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
@@ -323,7 +324,10 @@ void YRPackageManager::runMerge(std::vector<std::string> patches, unsigned gener
             merged_.push_back(patch->patch().target);
         }
         if (multi)
-            for (const auto& sectionPath : *sections) ::unlink(sectionPath.c_str());
+            for (const auto& sectionPath : *sections) {
+                crashpoint::step();
+                ::unlink(sectionPath.c_str());
+            }
         if (stopped) {
             merging_ = false;
             return;

@@ -22,6 +22,7 @@
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/LoginUi.h"
 #include "src/object/manager/StatisticsMgr.h"
+#include "src/object/res/ResManager.h"
 #include "src/ui/UIManager.h"
 
 namespace ScriptApiCalls {
@@ -118,11 +119,38 @@ void installUi() {
              ui.hideLoadingHUD();
              return ValueList{};
          }},
+        {"hideLoadingSence", "",
+         [](UIManager& ui, const ScriptCall&) {
+             ui.hideLoadingSence();
+             return ValueList{};
+         }},
     };
     for (auto more : {ScriptMainView::methods(), ScriptDialogs::methods()})
         methods.insert(methods.end(), more.begin(), more.end());
     installObject<UIManager>(
         "UIManager", "UI manager", [] { return UIManager::Instance; }, methods);
+}
+
+void installResources() {
+    installObject<ResManager>(
+        "ResManager", "resource manager", [] { return ResManager::Instance; },
+        {
+            {"setResRewardData", "t",
+             [](ResManager& res, const ScriptCall& c) {
+                 // The package names of the server's answer, as a list.
+                 std::vector<std::string> names;
+                 bool texts = c[1].isList();
+                 for (const auto& v : c[1].asList()) {
+                     texts = texts && v.isString();
+                     names.push_back(v.asString());
+                 }
+                 if (!texts)
+                     throw std::runtime_error(
+                         "ResManager:setResRewardData: argument 1 must be a list of texts");
+                 res.setResRewardData(names);
+                 return ValueList{};
+             }},
+        });
 }
 
 // Globals: name, signature, what it does.
@@ -219,6 +247,8 @@ constexpr const char* kGetters = R"(
     function LoginWorld.Instance:getStatisticsMgr() return LoginApi.StatisticsMgr end
     UIManager = UIManager or {}
     UIManager.Instance = LoginApi.UIManager
+    ResManager = ResManager or {}
+    ResManager.Instance = LoginApi.ResManager
 )";
 
 // The role objects' rebirth rows come from the main game's rebirth data module.
@@ -275,6 +305,7 @@ void install() {
     installLoginManager();
     installStatistics();
     installUi();
+    installResources();
     installGlobals();
     yr::ScriptHost::instance().runString(kGetters, "=login calls");
     yr::ScriptHost::instance().runString(kHelpers, "=login helpers");

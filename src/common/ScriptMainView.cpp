@@ -91,6 +91,15 @@ std::vector<ScriptObjects::Method<UIManager>> methods() {
               ui.showGameRootNode(c[1].asString(), nullptr, components);
               return none();
           }},
+        // The main view's components by type; nil before showGameRootNode.
+        M{"getMainView", "",
+          [](UIManager& ui, const ScriptCall&) {
+              const auto* view = ui.getMainView();
+              if (!view) return ValueList{Value()};
+              Value::Table byType;
+              for (const auto& [type, c] : view->byType) byType[type] = instanceOf(c);
+              return ValueList{Value(std::move(byType))};
+          }},
         M{"show", "t*",
           [](UIManager& ui, const ScriptCall& c) {
               const auto& v = c.values();

@@ -98,10 +98,24 @@ DemoDriver::DemoDriver() {
             tap("enterGameBtn");
         });
     });
+    // In the game: press the sample game's log out button; the fetch screen comes back and the
+    // screens above run again. The second entry ends the demo. (A reconnect enters again too.)
     on(GameEvent::EventHeroEnterGame, [this](const yr::ValueList&) {
-        if (entered_) return;
-        entered_ = true;
-        yr::log("demo: the sample game scene is reached");
+        if (round_ == Round::First) {
+            round_ = Round::LoggingOut;
+            yr::log("demo: the sample game scene is reached; pressing its log out button");
+            later("GameScene", 0.5f, [] { tap("sampleLogoutBtn"); });
+        } else if (round_ == Round::Again) {
+            round_ = Round::Done;
+            later("GameSceneAgain", 0.5f, [] {
+                yr::log("demo: the sample game scene is reached again after logging out");
+            });
+        }
+    });
+    on(GameEvent::EventShowGetServerListHUD, [this](const yr::ValueList&) {
+        if (round_ != Round::LoggingOut) return;
+        round_ = Round::Again;
+        later("GetServerListHUDView", 0.05f, [] {});
     });
 }
 

@@ -5,12 +5,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "DevServerHarness.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/TouchDispatcher.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/native/CredentialStore.h"
 #include "platform/native/YRGameConfig.h"
@@ -24,6 +27,7 @@
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/scene/SceneManager.h"
+#include "src/ui/UIManager.h"
 
 namespace {
 
@@ -105,6 +109,19 @@ protected:
         }
         return false;
     }
+    static yr::Node* shownNode(const std::string& name) {
+        return yr::findNamed(yr::Director::getInstance().getRunningScene().get(), name);
+    }
+    // Frames on the real clock until a node of that name is shown (or 5 s pass).
+    bool frameUntilShown(const std::string& name) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < until) {
+            if (shownNode(name)) return true;
+            yr::MainThreadQueue::instance().waitFor(5000);
+            yr::Director::getInstance().tickByClock();
+        }
+        return false;
+    }
     void loginAs(const std::string& account) {
         ASSERT_TRUE(waitEvent("EventGetServerListState 0"));
         // The fetch screen asks for the login 0.2 s after the list.
@@ -115,6 +132,7 @@ protected:
         ASSERT_TRUE(s);
         lm()->connectServer(s->getServerIp(), s->getServerPort(), s->getServerId());
     }
+    void startOffTheDesktop();
     void backToList() {
         mark = events.size();
         lm()->handleLogOut();
@@ -164,7 +182,7 @@ TEST_F(LoginChainE2E, AccountLoginCreateTakenAndFreeNamesDeleteAndEnterTheSample
     EXPECT_EQ(SceneManager::getCurrentGameSceneName(), std::optional<std::string>("GameScene"));
 }
 
-// The sample main game's logout (what its logout button runs) goes back to the login through
+// The sample main game's logout button, pressed by a finger, goes back to the login through
 // handleLogOut; the next login enters the game again.
 TEST_F(LoginChainE2E, TheMainGameLogsOutToTheFetchScreenAndTheNextLoginEntersAgain) {
     start();
@@ -175,9 +193,22 @@ TEST_F(LoginChainE2E, TheMainGameLogsOutToTheFetchScreenAndTheNextLoginEntersAga
     lm()->requestCharactoCreate(3, 2, yr::Value("Erin1"));
     ASSERT_TRUE(waitEvent("EventHeroEnterGame"));
     ASSERT_TRUE(capture.contains("sample main game: game scene ready, hero"));
+    // The game read its hero's property block off the role login message itself.
+    auto& host = yr::ScriptHost::instance();
+    ASSERT_TRUE(
+        host.runString("local id = GameWorld.Instance:getEntityManager():getHero():getId()\n"
+                       "heroName = require('game.net.EntityActionHandler').heroProperties(id).name",
+                       "=check"));
+    EXPECT_EQ(host.getGlobal("heroName"), yr::Value("Erin1"));
 
+    // The game hid the loading cover once its scene was ready: the button takes the finger.
     mark = events.size();
-    ASSERT_TRUE(yr::ScriptHost::instance().call("SampleMainGame.logout"));
+    ASSERT_TRUE(frameUntilShown("sampleLogoutBtn"));
+    EXPECT_EQ(UIManager::Instance->getLoadingSence(), nullptr);
+    yr::Node* logout = shownNode("sampleLogoutBtn");
+    yr::Size size = logout->getContentSize();
+    yr::Director::getInstance().touchDispatcher().tap(
+        logout->convertToWorldSpace({size.width / 2, size.height / 2}));
     EXPECT_TRUE(capture.contains("sample main game: log out"));
     ASSERT_TRUE(waitEvent("EventShowGetServerListHUD"));
     EXPECT_EQ(SceneManager::getCurrentGameSceneName(), std::optional<std::string>("LoginScene"));
@@ -270,8 +301,9 @@ TEST_F(LoginChainE2E, ARefusedBridgeIsRetriedOnceAndConnectsNothing) {
     EXPECT_FALSE(capture.contains("ConnectionService:doConnect"));
 }
 
-TEST_F(LoginChainE2E, SdkPathLogsInThroughTheStandInSdk) {
-    // Off the desktop the version check runs: the client holds the packages the server lists.
+// Off the desktop the version check runs: the client holds the packages the server lists. The
+// stand-in SDK logs in and the server entry screen comes.
+void LoginChainE2E::startOffTheDesktop() {
     const fs::path assets = fs::path(LOGIN_BINARY_DIR) / "assets";
     start({"--client-platform", "android", "--client-package-key",
            (assets / "keys/vdx.public").string()});
@@ -283,7 +315,30 @@ TEST_F(LoginChainE2E, SdkPathLogsInThroughTheStandInSdk) {
     auto s = LoginWorld::Instance->getServerMgr()->getServerById(yr::Value("1"));
     ASSERT_TRUE(s);
     lm()->connectServer(s->getServerIp(), s->getServerPort(), s->getServerId());
+}
+
+TEST_F(LoginChainE2E, SdkPathLogsInThroughTheStandInSdk) {
+    startOffTheDesktop();
     ASSERT_TRUE(waitEvent("EVENT_CREATE_ROLE_UI"));
+}
+
+// Entering the game off the desktop sends the client information; the game server reads the
+// sample channel table's id for the build's channel code (1001) and platform in its field 5.
+TEST_F(LoginChainE2E, TheClientInfoCarriesTheMainGamesChannelId) {
+    startOffTheDesktop();
+    ASSERT_TRUE(waitEvent("EVENT_CREATE_ROLE_UI"));
+    lm()->requestCharactoCreate(1, 1, yr::Value("Hana1"));
+    ASSERT_TRUE(waitEvent("EventHeroEnterGame"));
+    nlohmann::json infos = nlohmann::json::array();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (infos.empty() && std::chrono::steady_clock::now() < until) {
+        infos = nlohmann::json::parse(e2e::http(server->url("/clientInfo/records")).body);
+        if (infos.empty()) yr::MainThreadQueue::instance().waitFor(20000);
+    }
+    ASSERT_EQ(infos.size(), 1u) << infos.dump();
+    EXPECT_EQ(infos[0]["channelId"], "dev-android");
+    EXPECT_EQ(infos[0]["platform"], 2);
+    EXPECT_EQ(infos[0]["serverId"], "1");
 }
 
 TEST_F(LoginChainE2E, MalformedServerListEndsInFormatError) {

@@ -295,6 +295,11 @@ void DevHttp::routes() {
     server_->Get("/statistics/records", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(state_.statistics().dump(), "application/json; charset=utf-8");
     });
+    server_->Get("/clientInfo/records", [this](const httplib::Request&, httplib::Response& res) {
+        // The texts are the client's bytes: any that are not UTF-8 show as U+FFFD.
+        res.set_content(state_.clientInfos().dump(-1, ' ', false, json::error_handler_t::replace),
+                        "application/json; charset=utf-8");
+    });
 
     server_->Get("/sdk/login", [this, reply](const httplib::Request& req, httplib::Response& res) {
         reply("sdk", res, [this, &req] {

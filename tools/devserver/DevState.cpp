@@ -70,6 +70,16 @@ nlohmann::json DevState::statistics() const {
     return statistics_;
 }
 
+void DevState::recordClientInfo(nlohmann::json record) {
+    std::lock_guard<std::mutex> lock(mu_);
+    clientInfos_.push_back(std::move(record));
+}
+
+nlohmann::json DevState::clientInfos() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return clientInfos_;
+}
+
 bool DevState::faultApplies(const std::string& endpoint) {
     if (options.faultTimes <= 0) return true;
     std::lock_guard<std::mutex> lock(mu_);

@@ -57,12 +57,17 @@ class DevState {
     void recordStatistic(nlohmann::json record);
     nlohmann::json statistics() const;
 
+    // The client information messages (C2G_CharacterMiscInfo) as read, oldest first.
+    void recordClientInfo(nlohmann::json record);
+    nlohmann::json clientInfos() const;
+
   private:
     mutable std::mutex mu_;
     std::map<std::string, Grant> grants_;
     std::map<std::string, std::string> sdkTokens_;  // token -> account
     std::map<std::string, int> faultCounts_;
     nlohmann::json statistics_ = nlohmann::json::array();
+    nlohmann::json clientInfos_ = nlohmann::json::array();
 };
 
 std::string randomHex(size_t bytes);

@@ -137,6 +137,21 @@ Replies roleEnter(DevState& state, Session& s, iBinaryReader& r) {
     return {roleLogin(*role, false)};
 }
 
+// The client's device and build information, kept for the tests (/clientInfo/records).
+Replies clientInfo(DevState& state, Session& s, iBinaryReader& r) {
+    nlohmann::json info = {{"account", s.account}};
+    for (const char* field : {"serverId", "appKey"}) info[field] = r.ReadString();
+    info["platform"] = r.ReadInt();
+    for (const char* field : {"clientVersion", "channelId", "uuid", "carrier", "model", "network"})
+        info[field] = r.ReadString();
+    info["frameWidth"] = r.ReadShort();
+    info["frameHeight"] = r.ReadShort();
+    info["openId"] = r.ReadString();
+    if (r.failed()) return {result(ActionEvents::C2G_CharacterMiscInfo, code::kIllegalData)};
+    state.recordClientInfo(std::move(info));
+    return {result(ActionEvents::C2G_CharacterMiscInfo, code::kOk)};
+}
+
 const std::map<uint16_t, Handler>& handlers() {
     static const std::map<uint16_t, Handler> h = {
         {ActionEvents::C2G_User_Auth, userAuth},
@@ -144,6 +159,7 @@ const std::map<uint16_t, Handler>& handlers() {
         {ActionEvents::C2G_Charactor_Reg, roleCreate},
         {ActionEvents::C2G_Character_Delete, roleDelete},
         {ActionEvents::C2G_Charactor_Login, roleEnter},
+        {ActionEvents::C2G_CharacterMiscInfo, clientInfo},
     };
     return h;
 }

@@ -56,7 +56,7 @@ void install() {
         return {};
     });
     host.registerFunction("GameSceneDraw.button", [](const yr::ScriptCall& c) -> yr::ValueList {
-        ScriptArgs::check(c, "GameSceneDraw.button", "snnfn?");
+        ScriptArgs::check(c, "GameSceneDraw.button", "snnfn?s?");
         auto parent = root();
         if (!parent) return {};
         auto b = yr::ControlButton::create(c[0].asString(), "Arial", c.size() > 4 ? num(c, 4) : 24.0f);
@@ -70,6 +70,7 @@ void install() {
         b->setTouchPriority(UIPriority::MainButton);
         b->setPosition({num(c, 1), num(c, 2)});
         b->setTag(kDrawTag);
+        if (c[5].isString()) b->setName(c[5].asString());  // so that a finger can find it
         parent->addChild(b);
         return {};
     });

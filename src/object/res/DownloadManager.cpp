@@ -45,7 +45,7 @@ DownloadManager::~DownloadManager() {
 void DownloadManager::checkDownloadPath(const std::string& path) {
     if (!YRGameHelper::isDirExist(path)) YRGameHelper::createDir(path);
     // What a killed run left behind: partial downloads, downloaded packages never moved in
-    // (they come again with the next list) and merges never finished.
+    // (they come again with the next list), split patch sections and merges never finished.
     auto endsWith = [](const std::string& n, const std::string& tail) {
         return n.size() > tail.size() && n.compare(n.size() - tail.size(), tail.size(), tail) == 0;
     };
@@ -60,7 +60,7 @@ void DownloadManager::checkDownloadPath(const std::string& path) {
         }
     };
     sweep(path, [&](const std::string& n) {
-        return endsWith(n, ".part") ||
+        return endsWith(n, ".part") || n.find(".section") != std::string::npos ||
                (VdxUtils::tempNameToRealName(n) && n.find('_') != std::string::npos &&
                 (n.rfind("base_", 0) == 0 || n.rfind("extend_", 0) == 0));
     });

@@ -13,6 +13,7 @@
 #include "src/gameevent/GameEvent.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/StatisticsMgr.h"
+#include "src/object/res/ResManager.h"
 #include "src/ui/UIManager.h"
 
 namespace {
@@ -47,6 +48,7 @@ class ScriptApiCallsTest : public ::testing::Test {
         GameEvent::reset();
         GlobalEventSystem.reset();
         setHttpToolGetter(nullptr);
+        yr::ScriptHost::instance().setScriptFolder("");
         yr::ScriptHost::instance().reset();
         yr::Director::getInstance().reset();
         yr::Director::getInstance().setClock(nullptr);
@@ -113,9 +115,10 @@ TEST_F(ScriptApiCallsTest, TheMainViewStackHoldsTheMainGamesComponents) {
         MainHeroHead, MainAttackSkill, MainJoyRocker = component("Head"), component("Skill"), component("Rocker")
         local ui = UIManager.Instance
         ui:showGameRootNode(nil)
-        print("before", ui:getUiCount())
+        print("before", ui:getUiCount(), ui:getMainView())
         ui:showGameRootNode("MainView")
-        print("shown", ui:getUiCount(), ui:getTopUI():getType(), ui:getUIByType("Head"):getType())
+        print("shown", ui:getUiCount(), ui:getTopUI():getType(), ui:getUIByType("Head"):getType(),
+              ui:getMainView().Skill == ui:getUIByType("Skill"))
         local bag = ui:show(component("Bag"), "opened")
         print("bag", ui:getUiCount(), ui:getTopUI() == bag, bag.arg)
         ui:closeUI(ui:getUIByType("Skill"))
@@ -135,14 +138,19 @@ TEST_F(ScriptApiCallsTest, TheMainViewStackHoldsTheMainGamesComponents) {
         ui:hideLoadingHUD()
     )"));
     EXPECT_NE(UIManager::Instance->getPopupMenu(), nullptr);
+    // The game hides the login's loading cover once its scene is ready.
+    UIManager::Instance->showLoadingSence(10);
+    ASSERT_NE(UIManager::Instance->getLoadingSence(), nullptr);
+    ASSERT_TRUE(run("UIManager.Instance:hideLoadingSence()"));
+    EXPECT_EQ(UIManager::Instance->getLoadingSence(), nullptr);
     UIManager::destroy();
     // (The menu, tip and spinner log their missing art after these lines.)
     const std::vector<std::string> lines = log.lines();
     ASSERT_GE(lines.size(), 10u) << log.joined();
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 10),
               (std::vector<std::string>{
-                  "before\t0",
-                  "shown\t3\tRocker\tHead",
+                  "before\t0\tnil",
+                  "shown\t3\tRocker\tHead\ttrue",
                   "bag\t4\ttrue\topened",
                   "reopen type:Head",
                   "after\t3\tHead\tnil",
@@ -201,6 +209,29 @@ TEST_F(ScriptApiCallsTest, TheMainGameBindsReadersAndWritesMessages) {
     EXPECT_EQ(host.getGlobal("sent"), yr::Value(false));
     EXPECT_FALSE(run("BinaryWriter.new(70000)"));
     EXPECT_TRUE(log.contains("BinaryWriter.new: the message id must be a number from 0 to 65535"));
+}
+
+// The sample game's resource-download handler hands the server's answer to the resource
+// manager: the extend package's reward is then open.
+TEST_F(ScriptApiCallsTest, TheRewardAnswerReachesTheResourceManager) {
+    auto res = std::make_unique<ResManager>(ResManager::Services{});
+    res->rewardKey = "extend.vdx";
+    yr::ScriptHost::instance().setScriptFolder(std::string(LOGIN_SOURCE_DIR) + "/assets/scripts");
+    ASSERT_TRUE(run(R"(
+        ok, msg = pcall(ResManager.Instance.setResRewardData, ResManager.Instance, {"extend.vdx", 3})
+        require("game.net.ResDownloadActionHandler").onCanGetReward({"extend.vdx"})
+    )"));
+    EXPECT_NE(yr::ScriptHost::instance().getGlobal("msg").asString().find(
+                  "ResManager:setResRewardData: argument 1 must be a list of texts"),
+              std::string::npos);
+    EXPECT_TRUE(res->hasResrewardFeedBack());
+    EXPECT_TRUE(res->canGetReward());
+    res.reset();
+    ASSERT_TRUE(
+        run("ok, msg = pcall(ResManager.Instance.setResRewardData, ResManager.Instance, {})"));
+    EXPECT_NE(yr::ScriptHost::instance().getGlobal("msg").asString().find(
+                  "ResManager:setResRewardData: the resource manager is gone"),
+              std::string::npos);
 }
 
 TEST_F(ScriptApiCallsTest, BadArgumentsAndGoneOwnersAreScriptErrors) {

@@ -4,6 +4,7 @@ local ChannelTable = {}
 
 local ids = {
   ["0"] = {android = "sample-android", ios = "sample-ios"},
+  ["1001"] = {android = "dev-android", ios = "dev-ios"},
 }
 
 function ChannelTable.getChannelId(code, platform)

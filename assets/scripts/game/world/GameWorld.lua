@@ -26,18 +26,22 @@ function Hero:enterMap()
     GameSceneDraw.rect(0, 0, 960, 260, 70, 140, 60)
     GameSceneDraw.rect(0, 110, 960, 60, 150, 120, 80)
     GameSceneDraw.rect(460, 150, 40, 70, 200, 40, 40)
-    -- The hero's properties through the login's property dictionary (defaults for missing keys).
+    -- The hero's name and level from the game's own read of its property block (the login's
+    -- table for a hero that came without a role login, as the offline test entry makes it),
+    -- with the dictionary's defaults for missing keys.
     local dict = require("login.utils.PropertyDictionary")
-    local pt = self.pt or {}
+    local pt = require("game.net.EntityActionHandler").heroProperties(self.id) or self.pt or {}
     local name = dict.get(pt, "name")
     if name == "" then name = tostring(self.id) end
     GameSceneDraw.label(name .. "  Lv." .. dict.get(pt, "level"), 480, 240, 22)
     GameSceneDraw.label("sample game scene", 480, 560, 30)
     local lm = LoginWorld.Instance:getLoginManager()
     if lm:isReconnect() then GameSceneDraw.label("reconnected", 860, 600, 18) end
-    GameSceneDraw.button("log out", 880, 40, SampleMainGame.logout, 22)
+    GameSceneDraw.button("log out", 880, 40, SampleMainGame.logout, 22, "sampleLogoutBtn")
   end
   GlobalEventSystem:Fire(GameEvent.EventCloseInit)
+  -- The scene is ready: the login's loading cover goes now rather than when its time runs out.
+  UIManager.Instance:hideLoadingSence()
   -- The role data for the login SDK (once per run; the login ignores later calls).
   LoginWorld.Instance:getStatisticsMgr():submitExtendData()
   print("sample main game: game scene ready, hero " .. tostring(self.id) .. " at " .. self.x .. "," .. self.y)

@@ -139,12 +139,14 @@ TEST_F(DownloadManagerTest, APatchOnlyListMovesNothingAndStopsOnTheNextFrame) {
     EXPECT_EQ(dm->getDownloadList(), std::vector<std::string>{"download//p.vdx"});
 }
 
-// What a kill leaves (partial downloads, packages never moved in, unfinished merges) is gone
+// What a kill leaves (partial downloads, packages never moved in, split patch sections,
+// unfinished merges) is gone
 // before the next download; the packages in place and other files stay.
 TEST_F(DownloadManagerTest, AStartSweepsWhatAKilledRunLeft) {
     for (const char* n :
          {"download/p.vdx.part", "download/base_0.1.7.0_pvr.vdx", "download/extend_0.1.7.0_pvr.vdx",
-          "download/p1.vdx", "base.vdx.merge", "base.vdx.merge.part", "base.vdx", "extend.vdx"})
+          "download/p1.vdx", "download/p1.vdx.section0", "download/p1.vdx.section1.tmp-Ab3xYz",
+          "base.vdx.merge", "base.vdx.merge.part", "base.vdx", "extend.vdx"})
         std::ofstream(dir / n) << "x";
     DownloadManager::checkDownloadPath((dir / "download").string());
     std::set<std::string> left;
