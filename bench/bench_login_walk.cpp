@@ -1,6 +1,7 @@
-// The whole walk from start-up to the sample game scene, headless, against a real devserver:
-// the client's process CPU time for it (the system's own work; waiting on timers and on the
-// network costs none) and its resident memory at the game scene.
+// The whole walk from start-up to the sample game scene, headless, against a real devserver,
+// on the manual clock (a frame of 1/60 s per pass, with up to 1 ms of real time for the
+// network's replies): the client's process CPU time for it (the system's own work; waiting on
+// the network costs none) and its resident memory at the game scene.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 
 #include "../tests/e2e/DevServerHarness.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
@@ -41,10 +43,11 @@ void BM_LoginWalkToGameScene(benchmark::State& state) {
     for (auto _ : state) {
         auto dir = fs::temp_directory_path() / ("loginwalk-" + std::to_string(::getpid()));
         fs::create_directories(dir / "data");
-        e2e::DevServerProcess server({"--client-config", (dir / "c.json").string(), "--client-data-dir",
-                                      (dir / "data").string(), "--state", (dir / "roles.json").string(),
-                                      "--files", std::string(LOGIN_BINARY_DIR) + "/assets/packages",
-                                      "--client-package-key", std::string(LOGIN_BINARY_DIR) + "/assets/keys/vdx.public"});
+        e2e::DevServerProcess server(
+            {"--client-config", (dir / "c.json").string(), "--client-data-dir",
+             (dir / "data").string(), "--state", (dir / "roles.json").string(), "--files",
+             std::string(LOGIN_BINARY_DIR) + "/assets/packages", "--client-package-key",
+             std::string(LOGIN_BINARY_DIR) + "/assets/keys/vdx.public"});
         auto* cfg = YRGameConfig::getInstance();
         cfg->loadFile((dir / "c.json").string());
         auto data = cfg->data();
@@ -53,24 +56,34 @@ void BM_LoginWalkToGameScene(benchmark::State& state) {
         yr::CredentialStore::setInstance(std::make_unique<yr::MemoryCredentialStore>());
         yr::UserDefault::getInstance().setStorePath((dir / "data" / "UserDefault.json").string());
         yr::FileUtils::getInstance().addSearchPath(std::string(LOGIN_SOURCE_DIR) + "/assets");
-        yr::FileUtils::getInstance().addSearchPath(std::string(LOGIN_BINARY_DIR) + "/assets/packages");
+        yr::FileUtils::getInstance().addSearchPath(std::string(LOGIN_BINARY_DIR) +
+                                                   "/assets/packages");
+        yr::FileUtils::getInstance().addSearchPath(std::string(LOGIN_BINARY_DIR) + "/assets");
         yr::LogCapture capture;
+        yr::ManualClock clock;
+        yr::Director::getInstance().setClock(&clock);
         auto wall0 = std::chrono::steady_clock::now();
         double cpu0 = cpuMillis();
         Entry::run();
         auto until = wall0 + std::chrono::seconds(30);
-        while (!capture.contains("demo: the sample game scene is reached") && std::chrono::steady_clock::now() < until) {
-            yr::MainThreadQueue::instance().waitFor(2000);
+        while (!capture.contains("demo: the sample game scene is reached") &&
+               std::chrono::steady_clock::now() < until) {
+            yr::MainThreadQueue::instance().waitFor(1000);
+            clock.advanceMicros(16'667);
             yr::Director::getInstance().tickByClock();
         }
         double cpu = cpuMillis() - cpu0;
-        double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
-        if (!capture.contains("demo: the sample game scene is reached")) state.SkipWithError("game scene not reached");
+        double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0)
+                .count();
+        if (!capture.contains("demo: the sample game scene is reached"))
+            state.SkipWithError("game scene not reached");
         state.counters["cpu_ms"] = cpu;
         state.counters["wall_ms"] = wall;
         state.counters["rss_mb"] = rssMb();
         Entry::resetForTests();
         yr::Director::getInstance().reset();
+        yr::Director::getInstance().setClock(nullptr);
         cfg->setData({});
         yr::CredentialStore::setInstance(nullptr);
         fs::remove_all(dir);

@@ -2,8 +2,10 @@
 //   BM_ServerListParseAndSort: a 10,000-server reply (every 7th recommended, random orders with
 //     ties) decoded, filtered, sorted and listed, then the four recent servers looked up.
 //   BM_SimdjsonBareParse: the same text decoded by simdjson alone (the reference: the first
-//     should stay within 5x of it).
+//     should stay within 3x of it).
 //   BM_ServerListVsBareRatio: both in one loop, the median ratio of their times.
+//   BM_ServerListInstructionPair: ten of each, one after the other, in functions of their own,
+//     for an instruction count under callgrind (bench/server_list_instructions.sh).
 //   BM_PropertyBlockRead1000: a block of 1,000 entries of every wire type read into a table.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -24,10 +26,11 @@ namespace {
 const std::string& serverListJson() {
     static const std::string json = [] {
         std::mt19937 rng(42);
-        std::string s = R"({"resourceCheckUrl":"http://127.0.0.1:8080/res/{serverId}",)"
-                        R"("gameNoticeListUrl":"http://127.0.0.1:8080/notice/{serverId}",)"
-                        R"("servicesUrl":"http://127.0.0.1:8080/stat","sdkVersion":"3","groupId":2,)"
-                        R"("serversList":[)";
+        std::string s =
+            R"({"resourceCheckUrl":"http://127.0.0.1:8080/res/{serverId}",)"
+            R"("gameNoticeListUrl":"http://127.0.0.1:8080/notice/{serverId}",)"
+            R"("servicesUrl":"http://127.0.0.1:8080/stat","sdkVersion":"3","groupId":2,)"
+            R"("serversList":[)";
         for (int i = 1; i <= 10000; ++i) {
             if (i > 1) s += ',';
             s += R"({"id":)" + std::to_string(i) + R"(,"name":"风云)" + std::to_string(i) +
@@ -48,10 +51,10 @@ const std::string& serverListJson() {
 
 // A server manager on an in-memory store holding four recent servers.
 ServerMgr managerOn(std::map<std::string, std::string>& store) {
-    return ServerMgr(ServerMgr::Services{
-        [&](const std::string& k) { return store[k]; },
-        [&](const std::string& k, const std::string& v) { store[k] = v; }, [] {},
-        [] { return false; }, nullptr, nullptr, nullptr, nullptr});
+    return ServerMgr(
+        ServerMgr::Services{[&](const std::string& k) { return store[k]; },
+                            [&](const std::string& k, const std::string& v) { store[k] = v; },
+                            [] {}, [] { return false; }, nullptr, nullptr, nullptr, nullptr});
 }
 
 void BM_ServerListParseAndSort(benchmark::State& state) {
@@ -63,7 +66,8 @@ void BM_ServerListParseAndSort(benchmark::State& state) {
         bool ok = mgr.parseData(json);
         benchmark::DoNotOptimize(ok);
         size_t found = 0;
-        for (const char* id : {"9", "700", "4242", "9999"}) found += mgr.getServerById(id) != nullptr;
+        for (const char* id : {"9", "700", "4242", "9999"})
+            found += mgr.getServerById(id) != nullptr;
         benchmark::DoNotOptimize(found);
         benchmark::DoNotOptimize(mgr.getRecommendServerList().size());
     }
@@ -115,6 +119,34 @@ void BM_ServerListVsBareRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_ServerListVsBareRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+[[gnu::noinline]] void fullParseOnce(ServerMgr& mgr) {
+    bool ok = mgr.parseData(serverListJson());
+    benchmark::DoNotOptimize(ok);
+    for (const char* id : {"9", "700", "4242", "9999"})
+        benchmark::DoNotOptimize(mgr.getServerById(id));
+}
+
+[[gnu::noinline]] void bareParseOnce(simdjson::dom::parser& parser,
+                                     const simdjson::padded_string& text) {
+    simdjson::dom::element root;
+    auto err = parser.parse(text).get(root);
+    benchmark::DoNotOptimize(err);
+    benchmark::DoNotOptimize(root);
+}
+
+void BM_ServerListInstructionPair(benchmark::State& state) {
+    std::map<std::string, std::string> store{
+        {"Recent_Id", "serverid=9&serverid=700&serverid=4242&serverid=9999&"}};
+    ServerMgr mgr = managerOn(store);
+    simdjson::dom::parser parser;
+    simdjson::padded_string text(serverListJson());
+    for (auto _ : state) {
+        bareParseOnce(parser, text);
+        fullParseOnce(mgr);
+    }
+}
+BENCHMARK(BM_ServerListInstructionPair)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 const std::vector<uint8_t>& propertyBlock() {
     static const std::vector<uint8_t> body = [] {
         std::vector<protocol::PropertyEntry> entries;
@@ -122,8 +154,10 @@ const std::vector<uint8_t>& propertyBlock() {
             int id = protocol::kFirstSymbolId + i % static_cast<int>(protocol::kPropertyKeyCount);
             auto t = *protocol::sharedWireType(id);
             protocol::BlockValue v;
-            if (t == protocol::WireType::String) v = std::string("value_") + std::to_string(i);
-            else v = int64_t{i * 37};
+            if (t == protocol::WireType::String)
+                v = std::string("value_") + std::to_string(i);
+            else
+                v = int64_t{i * 37};
             entries.push_back({static_cast<uint16_t>(id), v});
         }
         BinaryWriter w;

@@ -1,16 +1,10 @@
 #include "src/LoginGameDef.h"
 
-#include <chrono>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
 #include "platform/native/VisibleRect.h"
 #include "platform/native/YRGameConfig.h"
+#include "src/test/TestData.h"
 #include "src/utils/PropertyDictionary.h"
 #include "src/utils/helper.h"
 #include "src/utils/stringUtils.h"
@@ -182,32 +176,14 @@ void iprint(const yr::ValueList& values) {
         if (v.isList() || v.isTable()) print_r(v);
 }
 
+bool G_testDataWriterOn() {
+    const auto* config = YRGameConfig::getInstance();
+    return config->getPlatform() == "win32" && config->getTestMarkersEnabled();
+}
+
 bool G_writeHeroData(const std::string& heroId, const std::map<std::string, yr::Value>& props,
-                     const std::string& name, bool testMarkersEnabled, const std::string& folder) {
-    if (!testMarkersEnabled) return false;
-    nlohmann::json data = nlohmann::json::object();
-    for (const auto& [k, v] : props) {
-        if (v.isInt()) data[k] = v.asInt();
-        else if (v.isReal()) data[k] = v.asReal();
-        else if (v.isBool()) data[k] = v.asBool();
-        else data[k] = v.toString();
-    }
-    std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%m/%d/%y %H:%M:%S", std::localtime(&now));
-    nlohmann::json doc = {{"generated", stamp},
-                          {"comment", "save hero info for offLine test"},
-                          {"const_testHeroId", heroId},
-                          {"name", name},
-                          {"properties", data}};
-    std::filesystem::path dir = std::filesystem::path(folder) / "script" / "test";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::ofstream out(dir / "TestData.json", std::ios::trunc);
-    if (!out) {
-        yr::log("G_writeHeroData: cannot write " + (dir / "TestData.json").string());
-        return false;
-    }
-    out << doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    return static_cast<bool>(out);
+                     const std::string& name, bool enabled, const std::string& folder) {
+    if (!enabled) return false;
+    PropertyTable table(props.begin(), props.end());
+    return TestData::writeTable(folder, heroId, table, name);
 }

@@ -136,7 +136,9 @@ yr::Value G_getMaxMP(const PropertyTable& props);
 void iprint(const yr::ValueList& values);
 std::string iprintLine(const yr::ValueList& values);
 
-// Writes the desktop test tools' hero data as escaped JSON ("script/test/TestData.json" under
-// `folder`), only when test markers are enabled. False when nothing was written.
+// The writer of the offline test data works: the desktop platform ("win32") with test markers on.
+bool G_testDataWriterOn();
+// Writes one table of the offline test data (TestData::writeTable) into the developer copy under
+// `folder`, only when `enabled`. False when nothing was written.
 bool G_writeHeroData(const std::string& heroId, const std::map<std::string, yr::Value>& props,
-                     const std::string& name, bool testMarkersEnabled, const std::string& folder = ".");
+                     const std::string& name, bool enabled, const std::string& folder);

@@ -3,10 +3,13 @@
 #include <filesystem>
 
 #include "platform/native/YRGameConfig.h"
+#include "platform/native/VisibleRect.h"
 #include "platform/native/YRGameHelper.h"
 #include "src/actionEvent/HttpHandler.h"
 #include "src/actionEvent/LoginActionHandler.h"
 #include "src/gameevent/LoginUIHandler.h"
+#include "src/object/guaji/LoginGuajiMgr.h"
+#include "src/object/guaji/LoginGuajiScreens.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/LoginSettingMgr.h"
 #include "src/object/manager/NotifyManager.h"
@@ -14,6 +17,8 @@
 #include "src/object/manager/StatisticsMgr.h"
 #include "src/object/tips/TipsManager.h"
 #include "src/test/DemoDriver.h"
+#include "src/test/TestEntry.h"
+#include "src/ui/UIManager.h"
 
 LoginWorld* LoginWorld::Instance = nullptr;
 
@@ -47,11 +52,29 @@ std::shared_ptr<void> makeServerMgr() {
     };
     return servers;
 }
+
+std::shared_ptr<void> makeRobot() {
+    auto robot = std::make_shared<LoginGuajiMgr>();
+    robot->init();
+    return robot;
+}
+
+// The test entry's buttons go on the dialog layer, at the left edge.
+std::shared_ptr<void> makeTestEntry() {
+    auto entry = std::make_shared<TestEntry>();
+    if (UIManager::Instance) {
+        auto dialog = UIManager::Instance->getDialogRootNode();
+        dialog->addChild(entry->getRootNode(), 1);
+        yr::VisibleRect::relativePosition(entry->getRootNode().get(), dialog.get(),
+                                          yr::LAYOUT_LEFT_INSIDE | yr::LAYOUT_CENTER_Y);
+    }
+    return entry;
+}
 }  // namespace
 
 // One line per manager or handler, in creation order: the managers, the game-event handler,
-// the two message handlers, the test robot, then our demo driver. The robot's line goes in at
-// its marked place once it is built.
+// the two message handlers, the test entry, the test robot (and the observer that writes the screens it
+// passes), then our demo driver.
 std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
     static std::vector<Creation> list = {
         {"TipsManager", Slot::TipsManager, make<TipsManager>()},
@@ -63,7 +86,10 @@ std::vector<LoginWorld::Creation>& LoginWorld::creationList() {
         {"LoginUIHandler", Slot::UIHandler, make<LoginUIHandler>()},
         {"LoginActionHandler", Slot::ActionHandler, make<LoginActionHandler>()},
         {"HttpHandler", Slot::ActionHandler, make<HttpHandler>()},
-        // Here: {"LoginGuajiMgr", Slot::Other, make<LoginGuajiMgr>(), robotWanted}.
+        {"TestEntry", Slot::Other, makeTestEntry, testEntryWanted},
+        {"LoginGuajiMgr", Slot::Other, makeRobot, robotWanted},
+        {"LoginGuajiScreens", Slot::Other, make<LoginGuajiScreens>(),
+         [] { return LoginGuajiMgr::Instance && !LoginGuajiScreens::folder().empty(); }},
         {"DemoDriver", Slot::Other, make<DemoDriver>(),
          [] { return !DemoDriver::account().empty(); }},
     };
@@ -98,15 +124,22 @@ void LoginWorld::build() {
     makeLines(Slot::Other);
 }
 
-void LoginWorld::initUIHandler() { makeLines(Slot::UIHandler); }
-void LoginWorld::initActionHandler() { makeLines(Slot::ActionHandler); }
+void LoginWorld::initUIHandler() {
+    makeLines(Slot::UIHandler);
+}
+void LoginWorld::initActionHandler() {
+    makeLines(Slot::ActionHandler);
+}
 
 void LoginWorld::makeLines(Slot only) {
     for (const auto& c : creationList()) {
         if (c.slot != only || (c.when && !c.when())) continue;
         auto made = c.make();
-        if (only == Slot::UIHandler) addUIHandler(std::move(made));
-        else if (only == Slot::ActionHandler) addActionHandler(std::move(made));
-        else if (made) others_.push_back(std::move(made));
+        if (only == Slot::UIHandler)
+            addUIHandler(std::move(made));
+        else if (only == Slot::ActionHandler)
+            addActionHandler(std::move(made));
+        else if (made)
+            others_.push_back(std::move(made));
     }
 }

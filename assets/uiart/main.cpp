@@ -386,6 +386,25 @@ std::vector<Frame> serverFrames() {
     };
 }
 
+// The developer test views: the skill marker and frame, the profession tabs, the attack button.
+std::vector<Frame> testViewFrames() {
+    return {
+        {"forging_selected.png", 40, 40, Kind::Arrow, kGold, ""},
+        {"ui_line0.png", 120, 2, Kind::Line, kLight, ""},
+        {"squares_formBg2.png", 64, 64, Kind::Border, kLight, ""},
+        {"btn_2_normal.png", 110, 44, Kind::Plate, kBlue, ""},
+        {"btn_2_select.png", 110, 44, Kind::Plate, kGreen, ""},
+        {"main_attack.png", 96, 96, Kind::Ring, kRed, ""},
+    };
+}
+
+// A loose icon: a framed tile labelled with its name.
+Image iconPicture(const std::string& name) {
+    Frame f{name, 64, 64, Kind::Border, kGold, name};
+    f.textSize = 9;
+    return paint(f);
+}
+
 // The account login screen, the notice board and the reconnect box.
 std::vector<Frame> accountNoticeFrames() {
     constexpr RGBA kField{16, 18, 24, 255}, kBoard{30, 34, 50, 255}, kBox{40, 44, 58, 235};
@@ -464,6 +483,7 @@ int main(int argc, char** argv) {
     for (auto& f : accountNoticeFrames()) frames.push_back(std::move(f));
     for (auto& f : roleCreationFrames()) frames.push_back(std::move(f));
     for (auto& f : roleSelectFrames()) frames.push_back(std::move(f));
+    for (auto& f : testViewFrames()) frames.push_back(std::move(f));
     for (const auto& f : frames) {
         if (!Config::UIImage.count(f.name)) {
             std::fprintf(stderr, "login-uiart: %s has no row in the image table\n", f.name.c_str());
@@ -500,6 +520,8 @@ int main(int argc, char** argv) {
     ok = savePng(fogPicture(256, 128), out + "/loginUi/login/role_fog1.png") && ok;
     ok = savePng(cover(960, 640, "update"), out + "/loginUi/login/enterGameBg.jpg", true) && ok;
     ok = savePng(cover(960, 640, "update"), out + "/loginUi/login/enterGameBg_zuvoru.png") && ok;
+    // ICON gives "icon/<name>.pvr"; the texture cache goes by the content.
+    for (const auto& icon : Config::UIIcon) ok = savePng(iconPicture(icon), out + "/icon/" + icon + ".pvr") && ok;
     if (!ok) {
         std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());
         return 1;

@@ -11,6 +11,7 @@
 #include "src/LoginWorld.h"
 #include "src/SdkRoleReport.h"
 #include "src/actionEvent/LoginActionHandler.h"
+#include "src/actionEvent/RoleLoginMessage.h"
 #include "src/common/GlobalFlags.h"
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
@@ -106,23 +107,22 @@ void LoginActionHandler::stopSequence() {
 
 void LoginActionHandler::onCharacterLogin(iBinaryReader& r) {
     // The whole message is read and checked before a running sequence is touched.
-    Entry e;
-    e.heroId = Value(r.ReadString());
-    r.ReadShort();  // property length, not used
-    auto block = getPropertyTable(r);
-    if (!block.ok() || !block.table) {
-        yr::log("G2C_Charactor_Login dropped: " + block.message);
+    auto parsed = parseRoleLoginHead(r);
+    if (!parsed.head) {
+        yr::log("G2C_Charactor_Login dropped: " + parsed.error);
         return;
     }
+    Entry e;
     e.newRole = r.ReadShort();
     if (r.failed()) {
         yr::log("G2C_Charactor_Login dropped: message too short");
         return;
     }
-    e.props = std::move(*block.table);
-    e.cellX = PropertyDictionary::get_positionX(e.props);
-    e.cellY = PropertyDictionary::get_positionY(e.props);
-    e.sceneId = PropertyDictionary::get_sceneRefId(e.props);
+    e.heroId = std::move(parsed.head->heroId);
+    e.props = std::move(parsed.head->props);
+    e.cellX = std::move(parsed.head->cellX);
+    e.cellY = std::move(parsed.head->cellY);
+    e.sceneId = std::move(parsed.head->sceneId);
     entry_ = std::move(e);
     count = 0;
     stopSequence();

@@ -1,22 +1,23 @@
 #include "src/common/BaseObj.h"
 
 void BaseObj::updatePT(const PropertyTable& table) {
-    if (!table_) table_ = std::make_shared<PropertyTable>();
-    for (const auto& [k, v] : table) (*table_)[k] = v;
+    auto& own = *getPT();
+    for (const auto& [k, v] : table) own[k] = v;
 }
 
 const yr::Value& BaseObj::getProperty(const yr::Value& name) const {
     static const yr::Value nil;
-    if (!name.isString() || !table_) return nil;
-    auto it = table_->find(name.asString());
-    return it == table_->end() ? nil : it->second;
+    if (!name.isString()) return nil;
+    const auto& t = *getPT();
+    auto it = t.find(name.asString());
+    return it == t.end() ? nil : it->second;
 }
 
 void BaseObj::setProperty(const yr::Value& name, const yr::Value& value) {
     if (!name.isString()) return;
-    if (!table_) table_ = std::make_shared<PropertyTable>();
+    auto& t = *getPT();
     if (value.isNil())
-        table_->erase(name.asString());
+        t.erase(name.asString());
     else
-        (*table_)[name.asString()] = value;
+        t[name.asString()] = value;
 }

@@ -6,9 +6,10 @@
 #include "src/utils/PropertyTable.h"
 
 // Base of the data objects: a property table, an id and a reference id (nil until set).
-// The table is shared, not copied: setPT takes the caller's table over.
+// The table is shared, not copied: setPT takes the caller's table over. A subclass may make
+// its table on first use instead (the LazyTable constructor and makeTable).
 class BaseObj {
-public:
+  public:
     BaseObj() : table_(std::make_shared<PropertyTable>()) {}
     virtual ~BaseObj() = default;
 
@@ -18,7 +19,10 @@ public:
     }
     // Writes every pair of `table` over the own table; other keys stay.
     void updatePT(const PropertyTable& table);
-    const std::shared_ptr<PropertyTable>& getPT() const { return table_; }
+    const std::shared_ptr<PropertyTable>& getPT() const {
+        if (!table_) table_ = makeTable();
+        return table_;
+    }
 
     const yr::Value& getId() const { return id_; }
     virtual void setId(const yr::Value& id) { id_ = id; }
@@ -29,8 +33,17 @@ public:
     const yr::Value& getProperty(const yr::Value& name) const;
     void setProperty(const yr::Value& name, const yr::Value& value);
 
-private:
-    std::shared_ptr<PropertyTable> table_;
+  protected:
+    struct LazyTable {};
+    explicit BaseObj(LazyTable) {}
+    // The table of an object made with LazyTable, built on its first use.
+    virtual std::shared_ptr<PropertyTable> makeTable() const {
+        return std::make_shared<PropertyTable>();
+    }
+    bool hasTable() const { return table_ != nullptr; }
+
+  private:
+    mutable std::shared_ptr<PropertyTable> table_;
     yr::Value id_;
     yr::Value refId_;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/native/YRGameConfig.h"
+#include "platform/native/YRGameHelper.h"
 #include "platform/script/ScriptHost.h"
 #include "src/HttpToolsSend.h"
 #include "src/LoginGameDef.h"
@@ -178,8 +179,8 @@ void installGlobals() {
          [](const ScriptCall& c) {
              std::map<std::string, Value> props(c[1].asTable().begin(), c[1].asTable().end());
              return ValueList{
-                 G_writeHeroData(c[0].toString(), props, c[2].asString(),
-                                 YRGameConfig::getInstance()->getTestMarkersEnabled())};
+                 G_writeHeroData(c[0].toString(), props, c[2].asString(), G_testDataWriterOn(),
+                                 YRGameHelper::getExtStoragePath())};
          }},
         {"G_keyWorldFilter", "s",
          [](const ScriptCall& c) { return ValueList{G_keyWorldFilter(c[0].asString())}; }},

@@ -262,6 +262,19 @@ const std::map<std::string, std::string, std::less<>> UIImage = {
     {"login_knight_arrow.png", "loginUi/login_game_hero.plist"},
     {"login_mall_goodsframe.png", "loginUi/login_game_hero.plist"},
     {"login_squares_itemBg.png", "loginUi/login_game_hero.plist"},
+    // The developer test views' frames, in the five atlases the offline login loads.
+    {"forging_selected.png", "ui/ui_common/ui_common_other.plist"},
+    {"ui_line0.png", "ui/ui_new_all/ui_common_line0.plist"},
+    {"squares_formBg2.png", "ui/ui_common/ui_control_other.plist"},
+    {"btn_2_normal.png", "ui/ui_common/ui_control_tab.plist"},
+    {"btn_2_select.png", "ui/ui_common/ui_control_tab.plist"},
+    {"main_attack.png", "ui/ui_common/ui_control_btn.plist"},
+};
+
+// Loose icons (ICON: "icon/<name>.pvr") the developer test views show: the equipment icon of
+// the memory view and the sample main game's skill icons.
+const std::vector<std::string> UIIcon = {
+    "equip_16_3000", "skill_zs_3", "skill_zs_5", "skill_fs_1", "skill_ds_1",
 };
 
 }  // namespace Config

@@ -28,5 +28,6 @@ extern const std::vector<std::pair<std::string, std::string>> FontColorRows;
 extern const std::map<std::string, std::string, std::less<>> FontColor;
 extern const std::map<std::string, std::string, std::less<>> fontName;
 extern const std::map<std::string, std::string, std::less<>> UIImage;  // frame -> .plist
+extern const std::vector<std::string> UIIcon;  // loose icons, drawn by the art generator
 
 }  // namespace Config

@@ -60,6 +60,19 @@ inline RunResult runDevserver(const std::vector<std::string>& args) {
     return r;
 }
 
+// The flags of a devserver for a client kept in one folder: its config `dir`/c.json, data folder
+// `dir`/data (packages checked with the public key file `packageKey`), role store
+// `dir`/roles.json, and the files served from `files`.
+inline std::vector<std::string> clientFolderArgs(const std::string& dir,
+                                                 const std::string& packageKey,
+                                                 const std::string& files) {
+    return {"--client-config", dir + "/c.json",
+            "--client-data-dir", dir + "/data",
+            "--state", dir + "/roles.json",
+            "--client-package-key", packageKey,
+            "--files", files};
+}
+
 // A devserver running for the test's lifetime on free ports.
 class DevServerProcess {
 public:
@@ -107,6 +120,10 @@ public:
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
+    }
+    // SIGUSR1 drops the game connections, SIGUSR2 takes the game port down or back up.
+    void signal(int sig) const {
+        if (pid_ > 0) ::kill(pid_, sig);
     }
     int httpPort() const { return httpPort_; }
     int tcpPort() const { return tcpPort_; }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "ClientFrames.h"
 #include "DevServerHarness.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EditBox.h"
@@ -54,12 +55,7 @@ class LoginScreensE2E : public ::testing::Test {
             YRGameConfig::getInstance()->setData(data);
             HttpTools::destroyInstance();
         }
-        yr::CredentialStore::setInstance(std::make_unique<yr::MemoryCredentialStore>());
-        yr::UserDefault::getInstance().setStorePath((dir / "data" / "UserDefault.json").string());
-        yr::FileUtils::getInstance().addSearchPath(std::string(LOGIN_BINARY_DIR) + "/assets");
-        yr::FileUtils::getInstance().addSearchPath(std::string(LOGIN_SOURCE_DIR) + "/assets");
-        yr::ScriptHost::instance().setScriptFolder(std::string(LOGIN_SOURCE_DIR) +
-                                                   "/assets/scripts");
+        e2e::useClientFiles(dir / "data");
         oldExit = ExitService::setSink([this](int st) { exits.push_back(st); });
         ASSERT_TRUE(Entry::run());
     }

@@ -23,6 +23,7 @@
 #include "platform/script/ScriptHost.h"
 #include "src/LoginWorld.h"
 #include "src/VdxUtils.h"
+#include "src/common/GlobalFlags.h"
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
 #include "src/main.h"
@@ -57,6 +58,7 @@ class ResourceUpdateE2E : public ::testing::Test {
             fs::copy_file(kAssets / "packages" / p, dir / "data" / p);
     }
     void TearDown() override {
+        Flags::_DEBUG_EXTEND = false;
         Entry::resetForTests();
         server.reset();
         yr::Director::getInstance().reset();
@@ -87,16 +89,8 @@ class ResourceUpdateE2E : public ::testing::Test {
             << err;
     }
     void start(std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--client-config",
-                                         (dir / "c.json").string(),
-                                         "--client-data-dir",
-                                         (dir / "data").string(),
-                                         "--state",
-                                         (dir / "roles.json").string(),
-                                         "--client-package-key",
-                                         (kAssets / "keys/vdx.public").string(),
-                                         "--files",
-                                         (dir / "files").string()};
+        std::vector<std::string> args = e2e::clientFolderArgs(
+            dir.string(), (kAssets / "keys/vdx.public").string(), (dir / "files").string());
         args.insert(args.end(), extra.begin(), extra.end());
         server = std::make_unique<e2e::DevServerProcess>(args);
         ASSERT_EQ(YRGameConfig::getInstance()->loadFile((dir / "c.json").string()), std::nullopt);
@@ -257,3 +251,48 @@ TEST_F(ResourceUpdateE2E, ACorruptedByteIsRetriedFromTheErrorBox) {
 }
 
 }  // namespace
+
+// A role of level 30 without the extend package: the role selection's gate asks the extend
+// download (probe, then the list with the extend item), the update screen puts the package in
+// place, and the next enter goes into the game with the new extend mounted.
+TEST_F(ResourceUpdateE2E, ALevel30RoleDownloadsTheExtendFromRoleSelectionThenEntersTheGame) {
+    fs::remove(dir / "data/extend.vdx");
+    newerPackage("extend.vdx", "extend", 1, "0.1.6.0");
+    std::ofstream(dir / "roles.json")
+        << R"({"nextIdentity": 10002, "nextRole": 100002, "accounts": {"climber": {
+              "identityId": "10001", "roles": [{"id": "100001", "name": "Climb1",
+              "profession": 1, "gender": 2, "level": 30}]}}})";
+    yr::FileUtils::getInstance().addSearchPath(std::string(LOGIN_SOURCE_DIR) + "/assets");
+    start({"--res-version", "0.1.6.0"});
+    // The desktop build checks the role level only with its extend test switch.
+    Flags::_DEBUG_EXTEND = true;
+    for (const char* e : {GameEvent::EVENT_SELECT_ROLE_UI, GameEvent::EventHeroEnterGame})
+        GlobalEventSystem->Bind(std::string(e),
+                                [this, e](const yr::ValueList&) { events.push_back(e); });
+    ASSERT_TRUE(waitEvent(GameEvent::EventGetServerListState));
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_LOGIN_UI));
+    LoginWorld::Instance->getLoginManager()->login("climber", "e2e-pw");
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECTSIGNSERVER_UI));
+    enterServer1();
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECT_ROLE_UI));
+    EXPECT_EQ(count(GameEvent::EventDownload), 0u);  // the base is current: no update at entry
+    EXPECT_EQ(VdxUtils::getPackVersion("extend.vdx").text, VdxUtils::defaultVersion);
+
+    ASSERT_TRUE(screens::tap("enterGameBtn"));
+    ASSERT_TRUE(waitEvent(GameEvent::EventDownload));
+    EXPECT_TRUE(capture.contains("enterGame: level 30 needs the extend packages"));
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECTSIGNSERVER_UI));
+    EXPECT_EQ(count(GameEvent::EventHeroEnterGame), 0u);
+    auto* pm = yr::YRPackageManager::Instance();
+    EXPECT_EQ(pm->readFileFrom("extend.vdx", "update.txt"),
+              std::optional<std::string>("new 0.1.6.0"));
+
+    enterServer1();
+    ASSERT_TRUE(waitEvent(GameEvent::EVENT_SELECT_ROLE_UI));
+    ASSERT_TRUE(screens::tap("enterGameBtn"));
+    ASSERT_TRUE(waitEvent(GameEvent::EventHeroEnterGame));
+    EXPECT_EQ(count(GameEvent::EventDownload), 1u);
+    EXPECT_EQ(pm->readFileFrom("extend.vdx", "update.txt"),
+              std::optional<std::string>("new 0.1.6.0"));
+    EXPECT_TRUE(fs::exists(dir / "data/extend.vdx"));
+}

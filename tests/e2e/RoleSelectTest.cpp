@@ -48,12 +48,7 @@ class RoleSelectE2E : public ::testing::Test {
             "--client-config", (dir / "c.json").string(), "--client-data-dir",
             (dir / "data").string(), "--state", (dir / "roles.json").string()});
         ASSERT_EQ(YRGameConfig::getInstance()->loadFile((dir / "c.json").string()), std::nullopt);
-        yr::CredentialStore::setInstance(std::make_unique<yr::MemoryCredentialStore>());
-        yr::UserDefault::getInstance().setStorePath((dir / "data" / "UserDefault.json").string());
-        yr::FileUtils::getInstance().addSearchPath(std::string(LOGIN_BINARY_DIR) + "/assets");
-        yr::FileUtils::getInstance().addSearchPath(std::string(LOGIN_SOURCE_DIR) + "/assets");
-        yr::ScriptHost::instance().setScriptFolder(std::string(LOGIN_SOURCE_DIR) +
-                                                   "/assets/scripts");
+        e2e::useClientFiles(dir / "data");
         ASSERT_TRUE(Entry::run());
         for (const char* e : {GameEvent::EVENT_LOGIN_UI, GameEvent::EVENT_SELECT_ROLE_UI,
                               GameEvent::EventDeleteRole, GameEvent::EventHeroEnterGame})

@@ -1,7 +1,10 @@
 #include "DevHttp.h"
 
 #include <httplib.h>
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sodium.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "DevFaults.h"
 #include "platform/native/YRGameHelper.h"
 
 namespace devserver {
@@ -134,6 +138,7 @@ void DevHttp::routes() {
                         const std::function<json()>& make) {
         const Options& o = state_.options;
         if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
+        if (cannedBody(state_, endpoint, res)) return;
         bool faulted = (o.httpStatus.count(endpoint) || o.malformed.count(endpoint) ||
                         o.hang.count(endpoint)) &&
                        state_.faultApplies(endpoint);
@@ -160,7 +165,8 @@ void DevHttp::routes() {
                 list.push_back({{"id", s.id},
                                 {"name", s.name},
                                 {"ip", "127.0.0.1"},
-                                {"port", state_.tcpPort},
+                                {"port", o.refuse.count("game") ? state_.refusingPort
+                                                                : state_.tcpPort},
                                 {"state", s.state},
                                 {"orders", s.orders},
                                 {"sign", s.isNew ? 2 : 1},
@@ -253,8 +259,8 @@ void DevHttp::routes() {
     server_->Post("/notice/list", noticeList);
     server_->Get("/notice/list", noticeList);
 
-    auto noticeContent = [reply](const httplib::Request& req, httplib::Response& res) {
-        reply("noticeContent", res, [&req] {
+    auto noticeContent = [this, reply](const httplib::Request& req, httplib::Response& res) {
+        reply("noticeContent", res, [this, &req] {
             auto q = parseQuery(req.target, true);
             int id = std::atoi(q["id"].c_str());
             for (auto& n : notices()) {
@@ -264,6 +270,7 @@ void DevHttp::routes() {
                           {"noticeName", formEncode(n.name)},
                           {"content", formEncode(n.content)}};
                 if (n.type == "1") r["version"] = "1.0.0.1";
+                stripNotice(state_.options, r);
                 return r;
             }
             return json::object();
@@ -350,31 +357,52 @@ void DevHttp::filesRoute() {
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         const Options& o = state_.options;
         std::string name = req.matches[1];
-        std::ifstream in(o.filesDir + "/" + name, std::ios::binary);
-        if (name.find("..") != std::string::npos || !in) {
+        std::string path = o.filesDir + "/" + name;
+        int fd =
+            name.find("..") != std::string::npos ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (fd >= 0) ::close(fd);
             res.status = 404;
             return;
         }
-        bool faulted = (o.httpStatus.count("files") || o.corruptFiles || o.filesRate > 0) &&
+        // The bytes are read as they are sent (a HEAD reads none), so a large file costs no
+        // memory and no time before its first byte.
+        auto file = std::shared_ptr<int>(new int(fd), [](int* f) {
+            ::close(*f);
+            delete f;
+        });
+        bool faulted = (o.httpStatus.count("files") || o.corruptFiles || o.filesRate > 0 ||
+                        o.cutFiles) &&
                        state_.faultApplies("files");
         if (auto it = o.httpStatus.find("files"); faulted && it != o.httpStatus.end()) {
             res.status = it->second;
             return;
         }
-        auto data = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
-                                                  std::istreambuf_iterator<char>());
-        if (faulted && o.corruptFiles && !data->empty()) (*data)[data->size() / 2] ^= 0x5a;
+        size_t size = static_cast<size_t>(st.st_size);
+        bool corrupt = faulted && o.corruptFiles && size > 0;
         int64_t rate = faulted ? o.filesRate : 0;
+        size_t cutAt = faulted && o.cutFiles ? size / 2 : size;
         res.set_content_provider(
-            data->size(), "application/octet-stream",
-            [data, rate](size_t offset, size_t length, httplib::DataSink& sink) {
-                size_t n = std::min<size_t>(length, 64 * 1024);
+            size, "application/octet-stream",
+            [file, size, corrupt, rate, cutAt](size_t offset, size_t length,
+                                               httplib::DataSink& sink) {
+                if (offset >= cutAt) return false;  // the connection closes mid-body
+                length = std::min(length, cutAt - offset);
+                size_t n = std::min<size_t>(length, 1 << 20);
                 if (rate > 0) {
                     n = std::min<size_t>(n, static_cast<size_t>(std::max<int64_t>(1, rate / 10)));
                     std::this_thread::sleep_for(std::chrono::milliseconds(
                         std::max<int64_t>(1, static_cast<int64_t>(n) * 1000 / rate)));
                 }
-                return sink.write(data->data() + offset, n);
+                std::string chunk(n, '\0');
+                ssize_t got = ::pread(*file, chunk.data(), n, static_cast<off_t>(offset));
+                if (got <= 0) return false;
+                chunk.resize(static_cast<size_t>(got));
+                size_t middle = size / 2;
+                if (corrupt && middle >= offset && middle < offset + chunk.size())
+                    chunk[middle - offset] ^= 0x5a;
+                return sink.write(chunk.data(), chunk.size());
             });
     };
     server_->Get(R"(/files/([A-Za-z0-9._-]+))", serve);

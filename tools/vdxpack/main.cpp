@@ -22,6 +22,8 @@ constexpr const char* kUsage =
     "      packs every file under DIR into a signed package (--store: no compression)\n"
     "  vdxpack diff OLD NEW [OLD NEW ...] OUT --key SECRET\n"
     "      writes a signed patch that turns package OLD into package NEW\n"
+    "  vdxpack merge DIR PATCH --pubkey PUBLIC\n"
+    "      applies a patch (one target or several) to the packages it names in DIR\n"
     "  vdxpack verify FILE --pubkey PUBLIC\n"
     "      checks the signature, the index and every entry's hash\n"
     "  vdxpack list FILE\n"
@@ -129,7 +131,8 @@ int build(const Args& a) {
     if (opts.name.empty() || opts.name.find('/') != std::string::npos)
         return usage("--name must be a plain file name");
     const std::string& main = a.flags.at("--main");
-    if (main.empty() || main.size() > 10 || main.find_first_not_of("0123456789") != std::string::npos ||
+    if (main.empty() || main.size() > 10 ||
+        main.find_first_not_of("0123456789") != std::string::npos ||
         std::stoull(main) > 0xffffffffull)
         return usage("--main must be a whole number");
     opts.mainVersion = static_cast<uint32_t>(std::stoull(main));
@@ -170,6 +173,36 @@ int diff(const Args& a) {
     if (status == 0) err = yr::vdx::writeMultiPatch(sections, out);
     for (const auto& s : sections) std::remove(s.c_str());
     if (status == 0 && !err.empty()) status = failed(err);
+    return status;
+}
+
+// Each section goes to the package it names in DIR, as the client merges it: written beside,
+// verified, fsynced, renamed over the old one.
+int merge(const Args& a) {
+    if (a.pos.size() != 2) return usage("merge needs DIR and PATCH");
+    if (!a.flags.count("--pubkey")) return usage("merge needs --pubkey");
+    PublicKey pk;
+    std::string err;
+    if (!readKeyFile(a.flags.at("--pubkey"), pk.data(), pk.size(), &err)) return usage(err);
+    auto sections = splitMultiPatch(a.pos[1], &err);
+    if (!sections) return failed(a.pos[1] + ": " + err);
+    bool multi = !sections->empty();
+    if (!multi) sections->push_back(a.pos[1]);
+    int status = 0;
+    for (const auto& path : *sections) {
+        auto patch = Reader::open(path, &pk, &err);
+        if (!patch || patch->kind() != Kind::Patch) {
+            status = failed(path + ": not a signed patch: " + err);
+            break;
+        }
+        std::string target = a.pos[0] + "/" + patch->patch().target;
+        if (mergePatch(target, *patch, pk, target + ".merge", &err) != MergeResult::Ok) {
+            status = failed(target + ": " + err);
+            break;
+        }
+    }
+    if (multi)
+        for (const auto& path : *sections) std::remove(path.c_str());
     return status;
 }
 
@@ -234,17 +267,24 @@ int main(int argc, char** argv) {
         return 0;
     }
     Args a;
-    if (cmd == "keygen") a = parse(argc, argv, 2, {}, {});
-    else if (cmd == "build") a = parse(argc, argv, 2, {"--name", "--main", "--version", "--key"}, {"--store"});
-    else if (cmd == "diff") a = parse(argc, argv, 2, {"--key"}, {});
-    else if (cmd == "verify") a = parse(argc, argv, 2, {"--pubkey"}, {});
-    else if (cmd == "list" || cmd == "cat") a = parse(argc, argv, 2, {}, {});
-    else return usage("unknown command " + cmd);
+    if (cmd == "keygen")
+        a = parse(argc, argv, 2, {}, {});
+    else if (cmd == "build")
+        a = parse(argc, argv, 2, {"--name", "--main", "--version", "--key"}, {"--store"});
+    else if (cmd == "diff")
+        a = parse(argc, argv, 2, {"--key"}, {});
+    else if (cmd == "verify" || cmd == "merge")
+        a = parse(argc, argv, 2, {"--pubkey"}, {});
+    else if (cmd == "list" || cmd == "cat")
+        a = parse(argc, argv, 2, {}, {});
+    else
+        return usage("unknown command " + cmd);
     if (!a.error.empty()) return usage(a.error);
     if (cmd == "keygen") return keygen(a);
     if (cmd == "build") return build(a);
     if (cmd == "diff") return diff(a);
     if (cmd == "verify") return verify(a);
+    if (cmd == "merge") return merge(a);
     if (cmd == "list") return list(a);
     return cat(a);
 }

@@ -49,6 +49,8 @@ public:
 
     static MainGameCalls& current();
     static void set(MainGameCalls* calls);  // nullptr: the scripts' glue
+    // A further chunk of glue functions (on the LoginGlue table), installed with the glue.
+    static void addGlue(const std::string& name, const std::string& chunk);
 };
 
 // The glue operations the login uses (the sample main game implements each).

@@ -1,6 +1,9 @@
 // The default MainGameCalls: a small script chunk (LoginGlue) that reaches the main game's
 // objects by the names they have there, each call guarded by the object's existence.
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/script/ScriptHost.h"
@@ -143,6 +146,12 @@ end
 function G.reloadMapConfig() local m = mgr("getMapManager"); if m then m:loadConfig(); return true end end
 )LUA";
 
+// Further glue chunks (name, code), run after kGlue in the same order.
+std::vector<std::pair<std::string, std::string>>& extraGlue() {
+    static std::vector<std::pair<std::string, std::string>> chunks;
+    return chunks;
+}
+
 class ScriptGlue : public MainGameCalls {
 public:
     std::optional<yr::ValueList> call(const std::string& op, const yr::ValueList& args) override {
@@ -151,6 +160,11 @@ public:
             GameSceneDraw::install();
             if (!host.runString(kGlue, "=LoginGlue")) return std::nullopt;
             generation_ = host.generation() + 1;
+            extras_ = 0;
+        }
+        for (; extras_ < extraGlue().size(); ++extras_) {
+            const auto& [name, chunk] = extraGlue()[extras_];
+            if (!host.runString(chunk, "=" + name)) return std::nullopt;
         }
         auto r = host.call("LoginGlue." + op, args);
         if (!r || r->empty() || r->front().isNil()) return std::nullopt;
@@ -159,6 +173,7 @@ public:
 
 private:
     unsigned generation_ = 0;  // host generation + 1 the glue was installed in
+    size_t extras_ = 0;        // extra chunks run in that generation
 };
 
 MainGameCalls*& override() {
@@ -174,3 +189,9 @@ MainGameCalls& MainGameCalls::current() {
 }
 
 void MainGameCalls::set(MainGameCalls* calls) { override() = calls; }
+
+void MainGameCalls::addGlue(const std::string& name, const std::string& chunk) {
+    for (const auto& [n, c] : extraGlue())
+        if (n == name) return;
+    extraGlue().emplace_back(name, chunk);
+}

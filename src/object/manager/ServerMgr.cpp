@@ -38,11 +38,8 @@ bool ServerMgr::parseData(std::string_view replyBody) {
     }
     ServerListReply& r = *parsed.reply;
     clear();
-    serverList_.reserve(r.servers.size());
-    for (auto& obj : r.servers) {
-        if (obj->isRecommended()) recommendServerList_.push_back(obj);
-        serverList_.push_back(std::move(obj));
-    }
+    serverList_ = std::move(r.servers);
+    recommendServerList_ = std::move(r.recommended);
     resourceCheckUrl_ = std::move(r.resourceCheckUrl);
     rechargeChannelUrl_ = std::move(r.rechargeChannelUrl);
     gameNoticeUrl_ = std::move(r.gameNoticeUrl);

@@ -30,6 +30,7 @@ class DownloadManager : public BaseObj {
 
     void registerCallBack(Handler f) { callBack = std::move(f); }
     void unregisterCallBack() { callBack = nullptr; }
+    bool hasCallBack() const { return static_cast<bool>(callBack); }
     void setDownloadPath(const std::string& path) { downloadPath = path; }
     const std::string& getDownloadPath() const { return downloadPath; }
     static void checkDownloadPath(const std::string& path);

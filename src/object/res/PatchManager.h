@@ -20,6 +20,7 @@ class PatchManager : public BaseObj {
 
     void registerCallBack(Handler f) { callback = std::move(f); }
     void unregisterCallBack() { callback = nullptr; }
+    bool hasCallBack() const { return static_cast<bool>(callback); }
     void startPatch(const std::vector<std::string>& names);
     void complete(std::function<void()> done);
     void stop() {}

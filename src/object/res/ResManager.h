@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Value.h"
+#include "platform/native/BinaryStream.h"
 #include "src/VdxUtils.h"
 #include "src/common/BaseObj.h"
 
@@ -192,6 +193,10 @@ class ResManager : public BaseObj {
     std::map<std::string, std::map<std::string, std::string>> packageMD5;
 
     static void reportStep(int step);
+    // The reward message as sent: id, then the body text when there is one; none when the
+    // text cannot be written.
+    static std::optional<BinaryWriter> writeRewardMessage(int id,
+                                                          const std::optional<std::string>& body);
 
   private:
     Services services_;

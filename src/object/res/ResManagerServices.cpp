@@ -24,6 +24,16 @@
 #include "src/ui/MessageBox.h"
 #include "src/ui/UIManager.h"
 
+std::optional<BinaryWriter> ResManager::writeRewardMessage(int id,
+                                                           const std::optional<std::string>& body) {
+    auto writer = YRGameSimulator::sharedGameSimulator()->getBinaryWriter(id);
+    if (body && !writer.WriteString(*body)) {
+        yr::log("reward message " + std::to_string(id) + ": the body is too long; not sent");
+        return std::nullopt;
+    }
+    return writer;
+}
+
 namespace {
 
 constexpr const char* kUpdateTags[] = {eHttpReqTag::ResUpdateTag, eHttpReqTag::ResUpdateSilentTag,
@@ -76,10 +86,8 @@ ResManager::Services defaultResServices() {
         return it->second.asInt();
     };
     s.sendMessage = [](int id, const std::optional<std::string>& body) {
-        auto* sim = YRGameSimulator::sharedGameSimulator();
-        auto writer = sim->getBinaryWriter(id);
-        if (body) writer.WriteString(*body);
-        return sim->send(writer);
+        auto writer = ResManager::writeRewardMessage(id, body);
+        return writer && YRGameSimulator::sharedGameSimulator()->send(*writer);
     };
     s.resDownloadRewards =
         [](const std::string& key) -> std::optional<std::vector<std::pair<std::string, int64_t>>> {

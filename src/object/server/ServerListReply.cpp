@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/engine/Log.h"
 
@@ -62,36 +63,89 @@ bool isEntryUrlKey(std::string_view k) {
     return k == "clientUpdateUrl" || k == "iosUpdateUrl" || k == "servicesUrl";
 }
 
-// One entry as its property table; a refused address or a null is left out (absent).
-std::shared_ptr<PropertyTable> readEntry(const simdjson::dom::object& obj) {
-    auto table = std::make_shared<PropertyTable>();
-    table->reserve(obj.size() + 1);
-    for (auto field : obj) {
-        std::string_view k = field.key;
-        yr::Value v = isEntryUrlKey(k) ? urlValue(field.value, k) : toValue(field.value);
-        if (v.isNil())
-            table->erase(std::string(k));
-        else
-            table->insert_or_assign(std::string(k), std::move(v));
-    }
-    return table;
-}
+// The entries' fields in one shared store, each key text kept once. An entry is read as its
+// property table would keep it: a key given twice holds its last value, and a refused address
+// or a null leaves the key absent.
+class FieldsBuilder {
+  public:
+    FieldsBuilder() : store_(std::make_shared<ServerObject::Fields>()) {}
 
-// A member of an entry, by key, when present. A key given twice reads as its last value, as
-// the entry's property table keeps it.
-bool member(const simdjson::dom::object& obj, std::string_view key, element& out) {
-    bool found = false;
-    for (auto field : obj)
-        if (field.key == key) {
-            out = field.value;
-            found = true;
+    ServerObject::Fields& store() { return *store_; }
+    std::shared_ptr<const ServerObject::Fields> share() const { return store_; }
+
+    // Appends one entry; returns the end of its fields (it begins at the end before).
+    uint32_t add(const simdjson::dom::object& obj, long long showOrders) {
+        auto& fields = store_->fields;
+        const size_t begin = fields.size();
+        size_t place = 0;
+        seen_ = 0;
+        for (auto field : obj) {
+            std::string_view k = field.key;
+            uint32_t id = idOf(k, place++);
+            set(begin, id, isUrl_[id] ? urlValue(field.value, k) : toValue(field.value));
         }
-    return found;
-}
+        set(begin, idOf("showOrders", place), yr::Value(showOrders));
+        return static_cast<uint32_t>(fields.size());
+    }
 
-bool isNumberZero(const simdjson::dom::object& obj) {
-    element st;
-    if (!member(obj, "state", st)) return false;
+    // The entry [begin, end) is recommended: its isRecommend is the number 1.
+    bool recommended(uint32_t begin, uint32_t end) const {
+        for (uint32_t i = begin; i < end; ++i) {
+            const auto& f = store_->fields[i];
+            if (store_->keys[f.key] == "isRecommend")
+                return f.value.isNumber() && f.value.asReal() == 1;
+        }
+        return false;
+    }
+
+  private:
+    // The key's index; keys mostly come in the same order in every entry, so the key at the
+    // same place in the last entry is tried first.
+    uint32_t idOf(std::string_view k, size_t place) {
+        auto& keys = store_->keys;
+        if (place < lastAt_.size() && keys[lastAt_[place]] == k) return lastAt_[place];
+        uint32_t id;
+        if (auto it = ids_.find(k); it != ids_.end()) {
+            id = it->second;
+        } else {
+            id = static_cast<uint32_t>(keys.size());
+            keys.emplace_back(k);
+            ids_.emplace(std::string(k), id);
+            isUrl_.push_back(isEntryUrlKey(k));
+        }
+        if (place >= lastAt_.size()) lastAt_.resize(place + 1);
+        lastAt_[place] = id;
+        return id;
+    }
+
+    // The key's value in the entry from begin, as its table would keep it.
+    void set(size_t begin, uint32_t key, yr::Value v) {
+        auto& fields = store_->fields;
+        // Keys past the mask's bits are looked for in the entry every time.
+        const uint64_t bit = key < 64 ? uint64_t(1) << key : 0;
+        if (bit == 0 || (seen_ & bit)) {
+            for (size_t i = begin; i < fields.size(); ++i)
+                if (fields[i].key == key) {
+                    if (v.isNil())
+                        fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i));
+                    else
+                        fields[i].value = std::move(v);
+                    return;
+                }
+        }
+        if (v.isNil()) return;
+        seen_ |= bit;
+        fields.push_back(ServerObject::Field{key, std::move(v)});
+    }
+
+    std::shared_ptr<ServerObject::Fields> store_;
+    std::unordered_map<std::string, uint32_t, PropertyKeyHash, std::equal_to<>> ids_;
+    std::vector<uint32_t> lastAt_;
+    std::vector<bool> isUrl_;  // by key index: an address, kept only when http(s)
+    uint64_t seen_ = 0;        // keys (below 64) put in the current entry
+};
+
+bool isNumberZero(const element& st) {
     switch (st.type()) {
         case element_type::INT64:
             return int64_t(st) == 0;
@@ -104,10 +158,7 @@ bool isNumberZero(const simdjson::dom::object& obj) {
     }
 }
 
-// The numeric orders of an entry, if it has one.
-std::optional<double> ordersOf(const simdjson::dom::object& obj) {
-    element o;
-    if (!member(obj, "orders", o)) return std::nullopt;
+std::optional<double> numberOf(const element& o) {
     switch (o.type()) {
         case element_type::INT64:
             return static_cast<double>(int64_t(o));
@@ -118,6 +169,28 @@ std::optional<double> ordersOf(const simdjson::dom::object& obj) {
         default:
             return std::nullopt;
     }
+}
+
+// What the filter and the sort read of an entry, in one pass over its members: a key given
+// twice counts by its last value.
+struct EntryKeys {
+    bool stateZero = false;
+    std::optional<double> orders;
+};
+
+EntryKeys keysOf(const simdjson::dom::object& obj) {
+    element state, orders;
+    bool haveState = false, haveOrders = false;
+    for (auto field : obj) {
+        if (field.key == "state")
+            state = field.value, haveState = true;
+        else if (field.key == "orders")
+            orders = field.value, haveOrders = true;
+    }
+    EntryKeys k;
+    if (haveState) k.stateZero = isNumberZero(state);
+    if (haveOrders) k.orders = numberOf(orders);
+    return k;
 }
 
 }  // namespace
@@ -183,7 +256,11 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
     if (!haveList || (!list.is_array() && !list.is_object()))
         return {std::nullopt, "server list has no serversList array or object"};
 
-    std::vector<simdjson::dom::object> entries;
+    struct Entry {
+        simdjson::dom::object obj;
+        std::optional<double> orders;
+    };
+    std::vector<Entry> entries;
     size_t skipped = 0;
     auto take = [&](const element& e) {
         simdjson::dom::object obj;
@@ -191,8 +268,9 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
             ++skipped;
             return;
         }
-        if (!whitelist && isNumberZero(obj)) return;
-        entries.push_back(obj);
+        EntryKeys k = keysOf(obj);
+        if (!whitelist && k.stateZero) return;
+        entries.push_back({obj, k.orders});
     };
     if (list.is_array()) {
         simdjson::dom::array arr = list;
@@ -214,7 +292,7 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
     order.reserve(entries.size());
     size_t unordered = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        std::optional<double> o = ordersOf(entries[i]);
+        const auto& o = entries[i].orders;
         unordered += !o;
         order.push_back({o.has_value(), o.value_or(0), static_cast<uint32_t>(i)});
     }
@@ -226,13 +304,33 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
         return a.numeric && a.orders > b.orders;
     });
 
-    reply.servers.reserve(entries.size());
-    int64_t n = static_cast<int64_t>(entries.size());
+    // The fields are read in reply order (one pass along the decoded text), each entry with
+    // its show order: N for the first listed, down to 1.
+    const size_t n = entries.size();
+    std::vector<uint32_t> showOrders(n);
+    for (size_t place = 0; place < n; ++place)
+        showOrders[order[place].index] = static_cast<uint32_t>(n - place);
+    FieldsBuilder fields;
+    size_t total = 0;
+    for (const auto& e : entries) total += e.obj.size() + 1;
+    fields.store().fields.reserve(total);
+    struct Range {
+        uint32_t begin, end;
+        bool recommended;
+    };
+    std::vector<Range> ranges(n);
+    uint32_t begin = 0;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t end = fields.add(entries[i].obj, showOrders[i]);
+        ranges[i] = {begin, end, fields.recommended(begin, end)};
+        begin = end;
+    }
+    auto shared = fields.share();
+    reply.servers.reserve(n);
     for (const Key& k : order) {
-        std::shared_ptr<PropertyTable> table = readEntry(entries[k.index]);
-        table->insert_or_assign("showOrders", yr::Value(static_cast<long long>(n--)));
-        auto server = std::make_shared<ServerObject>(std::move(table));
-        if (server->isRecommended()) reply.recommended.push_back(server);
+        const Range& r = ranges[k.index];
+        auto server = std::make_shared<ServerObject>(shared, r.begin, r.end);
+        if (r.recommended) reply.recommended.push_back(server);
         reply.servers.push_back(std::move(server));
     }
     return {std::move(reply), {}};

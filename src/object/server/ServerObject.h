@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Value.h"
 #include "src/common/BaseObj.h"
@@ -11,10 +13,27 @@
 // each getter reads one key of it: nil when absent (numbers, texts and flags as they came: a
 // state given as the text "0" stays a text), except the four client versions ("0.0.0.0") and
 // getServerBNewServer (false).
+// A server of a parsed reply reads its values from the reply's shared fields; its own table is
+// made from them on first use of the table (getPT, getProperty, setProperty, updatePT), and from
+// then on the getters read that table.
 class ServerObject : public BaseObj {
   public:
+    // One key of an entry (keys unique within the entry) and its value.
+    struct Field {
+        uint32_t key;  // index into Fields::keys
+        yr::Value value;
+    };
+    // The entries of one reply, one run of fields after the other.
+    struct Fields {
+        std::vector<std::string> keys;
+        std::vector<Field> fields;
+    };
+
     ServerObject() = default;
     explicit ServerObject(std::shared_ptr<PropertyTable> entry) { setPT(std::move(entry)); }
+    // The entry held by fields [begin, end) of `fields`.
+    ServerObject(std::shared_ptr<const Fields> fields, uint32_t begin, uint32_t end)
+        : BaseObj(LazyTable{}), fields_(std::move(fields)), begin_(begin), end_(end) {}
 
     yr::Value getServerId() const { return value("id"); }
     yr::Value getServerName() const { return value("name"); }
@@ -51,6 +70,11 @@ class ServerObject : public BaseObj {
     bool isRecommended() const { return numberIs("isRecommend", 1); }
 
   private:
+    std::shared_ptr<PropertyTable> makeTable() const override;
+
+    std::shared_ptr<const Fields> fields_;
+    uint32_t begin_ = 0, end_ = 0;
+
     yr::Value versionOr(std::string_view key) const {
         const yr::Value& v = value(key);
         return v.isNil() ? yr::Value("0.0.0.0") : v;

@@ -20,7 +20,7 @@ struct ToolRun {
 };
 
 class VdxpackTest : public ::testing::Test {
-protected:
+  protected:
     ToolRun vdxpack(const std::string& args) {
         std::string outFile = f.path("stdout");
         std::string cmd = "cd '" + f.dir.string() + "' && '" + std::string(LOGIN_BINARY_DIR) +
@@ -55,6 +55,17 @@ TEST_F(VdxpackTest, CommandsAndExitCodes) {
     EXPECT_EQ(vdxpack("verify p.vdx --pubkey p.key").code, 0);
     EXPECT_NE(vdxpack("list p.vdx").out.find("target base.vdx main 1 from 0.1.6.0 to 0.1.7.0"),
               std::string::npos);
+
+    // merge applies the patch in place: the package becomes NEW, and a second merge of the
+    // same patch no longer matches its target and changes nothing.
+    fs::create_directories(f.dir / "store");
+    fs::copy_file(f.path("old.vdx"), f.path("store/base.vdx"));
+    EXPECT_EQ(vdxpack("merge store p.vdx --pubkey p.key").code, 0);
+    EXPECT_EQ(vdxpack("cat store/base.vdx main.lua").out, "print('new')");
+    std::string merged = readFileBytes(f.path("store/base.vdx"));
+    EXPECT_EQ(vdxpack("merge store p.vdx --pubkey p.key").code, 1);
+    EXPECT_EQ(readFileBytes(f.path("store/base.vdx")), merged);
+    EXPECT_FALSE(fs::exists(f.path("store/base.vdx.merge")));
 
     // Several pairs make one multi-target patch, one signed section per pair.
     EXPECT_EQ(vdxpack("diff old.vdx new.vdx old.vdx new.vdx multi.vdx --key s.key").code, 0);
@@ -91,6 +102,8 @@ TEST_F(VdxpackTest, CommandsAndExitCodes) {
         "build old o.vdx --name base.vdx --main 1 --key missing.key --version 1",
         "verify old.vdx",
         "verify old.vdx --pubkey",
+        "merge store p.vdx",
+        "merge store --pubkey p.key",
         "list",
         "diff old.vdx new.vdx",
         "diff old.vdx new.vdx old.vdx out.vdx --key s.key",

@@ -11,6 +11,7 @@
 #include "src/actionEvent/LoginActionHandler.h"
 #include "src/data/GameDataCode.h"
 #include "src/object/manager/RoleRequests.h"
+#include "src/object/res/ResManager.h"
 #include "src/utils/PropertyDictionary.h"
 #include "tests/src/docs/DocTables.h"
 #include "tests/src/login/LoginFixture.h"
@@ -179,7 +180,8 @@ std::string decode(const Message& m, const std::vector<uint8_t>& body, Fields& o
                         ? Value(b.text())
                         : Value(static_cast<long long>(b.integer(form->second.bytes)));
     });
-    if (b.failed) error += "the body ends before the doc's fields; ";
+    if (b.failed)
+        error += "the body ends before the doc's fields; ";
     else if (b.pos != body.size())
         error += std::to_string(body.size() - b.pos) + " bytes after the doc's fields; ";
     return error;
@@ -272,6 +274,14 @@ std::map<std::string, Written> clientWrites() {
            {"frameWidth", n(1280)},
            {"frameHeight", n(720)},
            {"openId", Value("u1001")}}}},
+        {"C2G_resDownloadCanGetReward",
+         {ResManager::writeRewardMessage(protocol::ActionEvents::C2G_resDownloadCanGetReward,
+                                         std::nullopt),
+          {}}},
+        {"C2G_resDownloadGetReward",
+         {ResManager::writeRewardMessage(protocol::ActionEvents::C2G_resDownloadGetReward,
+                                         std::string("reward-7")),
+          {{"rewardId", Value("reward-7")}}}},
     };
 }
 

@@ -17,6 +17,7 @@
 #include "src/gameevent/GameEvent.h"
 #include "src/gameevent/GameEventHandler.h"
 #include "src/main.h"
+#include "src/object/guaji/LoginGuajiMgr.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/scene/SceneManager.h"
 #include "tests/src/FakeSceneUI.h"
@@ -26,7 +27,7 @@ namespace {
 
 // Start-up against recording hooks and creation lines in place of the managers built elsewhere.
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         yr::Director::getInstance().setClock(&clock);
         YRGamePresenter::shared()->reset();
@@ -35,16 +36,25 @@ protected:
         auto& h = Entry::hooks();
         h = {};
         h.switchJitOff = [this] { steps.push_back("jit off"); };
-        h.tuneCollector = [this](int p, int s) { steps.push_back("gc " + std::to_string(p) + " " + std::to_string(s)); };
-        h.needReadAppResources = [this] { steps.push_back("needReadAppResources"); return readApp; };
-        h.needCopy = [this] { steps.push_back("needCopy"); return copy; };
+        h.tuneCollector = [this](int p, int s) {
+            steps.push_back("gc " + std::to_string(p) + " " + std::to_string(s));
+        };
+        h.needReadAppResources = [this] {
+            steps.push_back("needReadAppResources");
+            return readApp;
+        };
+        h.needCopy = [this] {
+            steps.push_back("needCopy");
+            return copy;
+        };
         h.releaseLoadPackage = [this] { steps.push_back("release"); };
         h.loadVdx = [this] { steps.push_back("loadVdx"); };
         h.createUIManager = [this] { steps.push_back("UIManager"); };
         h.createPackageManagers = [this] { steps.push_back("package managers"); };
         h.requestServerList = [this] {
             steps.push_back("request");
-            HttpToolsSend("http://127.0.0.1:1/serverlist.php?account=secret", kTypeGet, "ServerList");
+            HttpToolsSend("http://127.0.0.1:1/serverlist.php?account=secret", kTypeGet,
+                          "ServerList");
         };
         // The production creation list, each line recording when it is made, and one observer
         // line after it for the fetch-screen event.
@@ -57,7 +67,8 @@ protected:
             {"observer", LoginWorld::Slot::Other, [this] {
                  auto h = std::make_shared<GameEventHandler>();
                  h->Bind(GameEvent::EventShowGetServerListHUD, [this](const yr::ValueList&) {
-                     steps.push_back(SceneManager::isInLoginScene() ? "fetch screen (login scene)" : "fetch screen");
+                     steps.push_back(SceneManager::isInLoginScene() ? "fetch screen (login scene)"
+                                                                    : "fetch screen");
                  });
                  return std::shared_ptr<void>(h);
              }});
@@ -124,7 +135,8 @@ TEST_F(StartupTest, RunsTheStepsInOrderWithItsLogLines) {
     EXPECT_LT(at("isSdkLogin :"), at("islog :"));
     EXPECT_EQ(log.lines()[at("isSdkLogin :")], "isSdkLogin :true");
     EXPECT_EQ(log.lines()[at("islog :")], "islog :false");
-    EXPECT_TRUE(log.contains(" HttpToolsSend tag=ServerList url=http://127.0.0.1:1/serverlist.php"));
+    EXPECT_TRUE(
+        log.contains(" HttpToolsSend tag=ServerList url=http://127.0.0.1:1/serverlist.php"));
     EXPECT_FALSE(log.contains("secret"));
     EXPECT_TRUE(SceneManager::isInLoginScene());
     EXPECT_EQ(ui.game->getParent(), SceneManager::Instance->logiScene->scene.get());
@@ -181,7 +193,10 @@ TEST_F(StartupTest, BuildSwitches) {
 }
 
 TEST_F(StartupTest, PackageDecision) {
-    struct Case { bool readApp, copy; std::vector<std::string> want; };
+    struct Case {
+        bool readApp, copy;
+        std::vector<std::string> want;
+    };
     const Case cases[] = {
         {true, false, {"needReadAppResources", "release"}},
         {false, true, {"needReadAppResources", "needCopy", "release"}},
@@ -201,7 +216,8 @@ TEST_F(StartupTest, PackageDecision) {
 
 TEST_F(StartupTest, AnErrorInsideInitEndsStartUpWithTheErrorBlock) {
     LoginWorld::creationList().push_back(
-        {"Broken", LoginWorld::Slot::ActionHandler, []() -> std::shared_ptr<void> { raiseError("boom in init"); }});
+        {"Broken", LoginWorld::Slot::ActionHandler,
+         []() -> std::shared_ptr<void> { raiseError("boom in init"); }});
     yr::LogCapture log;
     EXPECT_FALSE(Entry::run());
     const std::string dashes(40, '-');
@@ -244,7 +260,8 @@ TEST_F(StartupTest, ErrorsLeavingTimersAndQueuedWorkAreLoggedAndTheFrameGoesOn) 
     Entry::run();
     auto& sched = yr::Director::getInstance().scheduler();
     int later = 0;
-    sched.scheduleOnce([] { raiseError("error. getFontSizeByName(name): did not find the size"); }, 0);
+    sched.scheduleOnce([] { raiseError("error. getFontSizeByName(name): did not find the size"); },
+                       0);
     sched.schedule([&](float) { ++later; }, 0);
     yr::MainThreadQueue::instance().post([] { throw GameError("reply handler failed"); });
     yr::LogCapture log;
@@ -257,43 +274,48 @@ TEST_F(StartupTest, ErrorsLeavingTimersAndQueuedWorkAreLoggedAndTheFrameGoesOn) 
     yr::setCallbackErrorHandler(nullptr);
 }
 
-TEST_F(StartupTest, RobotNeedsItsDataFileAndTestMarkersAndTheDemoDriverComesLast) {
-    // The robot's line at its place before the demo driver, with the predicate production uses.
-    auto& list = LoginWorld::creationList();
-    auto demo = std::find_if(list.begin(), list.end(),
-                             [](const auto& c) { return c.name == "DemoDriver"; });
-    ASSERT_NE(demo, list.end());
-    list.insert(demo, {"LoginGuajiMgr", LoginWorld::Slot::Other,
-                       [this] {
-                           steps.push_back("make LoginGuajiMgr");
-                           return std::shared_ptr<void>(std::make_shared<int>(0));
-                       },
-                       robotWanted});
+TEST_F(StartupTest, RobotNeedsItsDataFileAndTestMarkersAndIsOnlyOnWithItsSwitch) {
+    // The production lines: the robot (and its screen observer) after the message handlers,
+    // before the demo driver.
     struct Case {
-        bool file, markers;
+        const char* file;  // nullptr: no myAuto.txt
+        bool markers;
         const char* demoAccount;
+        const char* robotScreens;
         std::vector<std::string> tail;  // what follows the HTTP handler
+        bool on;
     };
     const Case cases[] = {
-        {false, false, "", {}},
-        {false, true, "", {}},
-        {true, false, "", {}},
-        {true, true, "", {"LoginGuajiMgr"}},
-        {false, false, "demo", {"DemoDriver"}},
-        {true, true, "demo", {"LoginGuajiMgr", "DemoDriver"}},
+        {nullptr, false, "", "", {}, false},
+        {nullptr, true, "", "", {}, false},
+        {R"({"on": true})", false, "", "", {}, false},
+        {"{}", true, "", "", {"LoginGuajiMgr"}, false},
+        {R"({"on": "true"})", true, "", "", {"LoginGuajiMgr"}, false},
+        {R"({"on": true})", true, "", "", {"LoginGuajiMgr"}, true},
+        {R"({"on": true})", true, "", "shots", {"LoginGuajiMgr", "LoginGuajiScreens"}, true},
+        {nullptr, true, "", "shots", {}, false},
+        {nullptr, false, "demo", "", {"DemoDriver"}, false},
+        {"{}", true, "demo", "", {"LoginGuajiMgr", "DemoDriver"}, false},
     };
     for (const auto& c : cases) {
         Entry::resetForTests();
         steps.clear();
         std::filesystem::remove(dir.file("myAuto.txt"));
-        if (c.file) std::ofstream(dir.file("myAuto.txt")) << "{}";
-        configure("android", {{"demoAccount", c.demoAccount}}, c.markers);
+        if (c.file) std::ofstream(dir.file("myAuto.txt")) << c.file;
+        std::string shots = *c.robotScreens ? dir.file(c.robotScreens) : "";
+        configure("android", {{"demoAccount", c.demoAccount}, {"robotScreens", shots}}, c.markers);
         ASSERT_TRUE(Entry::run());
         auto lines = made();
         auto http = std::find(lines.begin(), lines.end(), "HttpHandler");
         ASSERT_NE(http, lines.end());
-        EXPECT_EQ(std::vector<std::string>(http + 1, lines.end()), c.tail)
-            << c.file << c.markers << c.demoAccount;
+        // The test entry comes with the test markers, before the robot.
+        std::vector<std::string> tail = c.tail;
+        if (c.markers) tail.insert(tail.begin(), "TestEntry");
+        EXPECT_EQ(std::vector<std::string>(http + 1, lines.end()), tail)
+            << (c.file ? c.file : "no file") << c.markers << c.demoAccount << c.robotScreens;
+        EXPECT_EQ(LoginGuajiMgr::Instance != nullptr,
+                  !c.tail.empty() && c.tail[0] == "LoginGuajiMgr");
+        EXPECT_EQ(gNeedGuaji, c.on) << (c.file ? c.file : "no file");
     }
 }
 

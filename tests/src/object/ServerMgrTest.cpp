@@ -124,6 +124,27 @@ TEST(ServerMgr, AKeyGivenTwiceCountsByItsLastValueEverywhere) {
     EXPECT_EQ(l[2]->getServerState(), yr::Value(2));
 }
 
+// A later null drops the key, a later value brings it back, and the isRecommend that counts
+// is the last one: the getters read the same before and after the table is first used.
+TEST(ServerMgr, AKeyGivenTwiceWithANullReadsAsTheTableKeepsIt) {
+    Fixture f;
+    ASSERT_TRUE(f.mgr.parseData(
+        reply(R"({"id":1,"orders":2,"name":"a","name":null,"isRecommend":1,"isRecommend":0},)"
+              R"({"id":2,"orders":1,"name":null,"name":"b","isRecommend":0,"isRecommend":1})")));
+    auto one = f.mgr.getServerById("1");
+    auto two = f.mgr.getServerById("2");
+    ASSERT_TRUE(one && two);
+    EXPECT_TRUE(one->getServerName().isNil());
+    EXPECT_EQ(two->getServerName(), yr::Value("b"));
+    ASSERT_EQ(f.mgr.getRecommendServerList().size(), 1u);
+    EXPECT_EQ(f.mgr.getRecommendServerList()[0], two);
+    EXPECT_FALSE(one->getPT()->count("name"));
+    EXPECT_EQ(two->getPT()->at("name"), yr::Value("b"));
+    EXPECT_EQ(two->getPT()->size(), 5u);  // id, orders, name, isRecommend, showOrders
+    EXPECT_EQ(two->getServerName(), yr::Value("b"));
+    EXPECT_EQ(two->getShowOrders(), yr::Value(1));
+}
+
 TEST(ServerMgr, ParsingTwiceListsEachServerOnce) {
     Fixture f;
     const std::string r = reply(R"({"id":1,"orders":1,"isRecommend":1},{"id":2,"orders":2})");

@@ -209,17 +209,4 @@ TEST(LoginGameDefTest, LayoutColumnAndRow) {
     EXPECT_FALSE(G_layoutContainerNode(nullptr, nodes, 0));
 }
 
-TEST(LoginGameDefTest, HeroDataIsEscapedJsonAndOnlyWithTestMarkers) {
-    TestDir tmp;
-    auto dir = tmp.path / "run";
-    EXPECT_FALSE(G_writeHeroData("x", {}, "n", false, dir.string()));
-    EXPECT_FALSE(std::filesystem::exists(dir));
-    const std::string evil = "1\"; os.execute('rm -rf /') --";
-    ASSERT_TRUE(G_writeHeroData(evil, {{"level", 3}}, "hero", true, dir.string()));
-    std::ifstream in(dir / "script" / "test" / "TestData.json");
-    auto j = nlohmann::json::parse(in);
-    EXPECT_EQ(j["const_testHeroId"], evil);
-    EXPECT_EQ(j["properties"]["level"], 3);
-}
-
 }  // namespace

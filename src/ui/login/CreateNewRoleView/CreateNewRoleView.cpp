@@ -13,6 +13,7 @@
 #include "src/data/userName/UserNameData.h"
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
+#include "src/object/guaji/LoginGuajiMgr.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/LoginUi.h"
 #include "src/object/manager/StatisticsMgr.h"
@@ -98,6 +99,10 @@ CreateNewRoleView::CreateNewRoleView() {
     buildNameBar();
     buildButtons();
     showRoleModel();
+}
+
+void CreateNewRoleView::onEnter(const yr::Value&) {
+    if (LoginGuajiMgr::Instance) LoginGuajiMgr::Instance->doStep(viewName);
 }
 
 CreateNewRoleView::~CreateNewRoleView() {

@@ -52,7 +52,7 @@ class CreateNewRoleView : public LoginBaseUI {
     ~CreateNewRoleView() override;
 
     bool hasOnEnter() const override { return true; }
-    void onEnter(const yr::Value&) override {}
+    void onEnter(const yr::Value&) override;
 
     std::string setHeroName();
     void ClickBtn(int index);

@@ -17,6 +17,7 @@
 #include "src/config/LoginWords.h"
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
+#include "src/object/guaji/LoginGuajiMgr.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/StatisticsMgr.h"
 #include "src/object/res/ResManager.h"
@@ -218,6 +219,7 @@ void SelectRoleView::onEnter(const Value&) {
     showSelectRole->changeBtnState();
     if (unFirstEnter) playAgainAction();
     unFirstEnter = true;
+    if (LoginGuajiMgr::Instance) LoginGuajiMgr::Instance->doStep(viewName);
 }
 
 void SelectRoleView::EventVisiableBtnfunc(bool bVisiable) {

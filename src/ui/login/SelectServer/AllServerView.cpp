@@ -13,6 +13,7 @@
 #include "src/config/LoginWords.h"
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
+#include "src/object/guaji/LoginGuajiMgr.h"
 #include "src/object/manager/LoginManager.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/ui/UIFactory.h"
@@ -51,6 +52,7 @@ void AllServerView::onEnter(const Value&) {
     update();
     updateServerList();
     placeSelectFrame();
+    if (LoginGuajiMgr::Instance) LoginGuajiMgr::Instance->doStep(viewName);
 }
 
 // --- frame and panels -------------------------------------------------------------------------

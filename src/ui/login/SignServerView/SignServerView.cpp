@@ -8,6 +8,7 @@
 #include "src/config/LoginWords.h"
 #include "src/gameevent/EventSystem.h"
 #include "src/gameevent/GameEvent.h"
+#include "src/object/guaji/LoginGuajiMgr.h"
 #include "src/object/manager/LoginUi.h"
 #include "src/object/manager/ServerMgr.h"
 #include "src/ui/UIFactory.h"
@@ -32,7 +33,9 @@ SignServerView::SignServerView() {
     createLoginBtn();
 }
 
-void SignServerView::onEnter(const Value&) {}
+void SignServerView::onEnter(const Value&) {
+    if (LoginGuajiMgr::Instance) LoginGuajiMgr::Instance->doStep(viewName);
+}
 
 void SignServerView::createRootNode() {
     rootNode->setContentSize(Director::getInstance().getVisibleSize());

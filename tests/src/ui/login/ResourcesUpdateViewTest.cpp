@@ -17,6 +17,7 @@
 #include "src/object/res/PatchManager.h"
 #include "src/ui/MessageBox.h"
 #include "src/ui/login/ResourcesUpdateView/ResourcesUpdateView.h"
+#include "tests/platform/native/VdxTestSupport.h"
 #include "tests/src/ScreenDriver.h"
 #include "tests/src/TestDir.h"
 #include "tests/src/ui/UITestScene.h"
@@ -209,63 +210,117 @@ TEST_F(ResourcesUpdateViewTest, TheEndOfTheMergeLeadsToTheServerEntryScreen) {
     }
 }
 
-// A server whose list never brings the packages to its version: the update stops after one
-// round with a box, it never asks again.
-TEST_F(ResourcesUpdateViewTest, AServerThatAlwaysAnswersTheSameListDoesNotLoop) {
+// No input from a server makes the update loop. A list that never brings the packages to the
+// server's version stops after one round; a package that is put in place but does not mount
+// (its signature damaged) is not asked for again. Each ends on a box of ours, then the server
+// entry screen.
+TEST_F(ResourcesUpdateViewTest, NoServerInputMakesTheUpdateLoop) {
     yr::vdx::PublicKey pk{};
     yr::vdx::SecretKey sk{};
     yr::vdx::generateKeyPair(pk, sk);
     auto* pm = yr::YRPackageManager::Instance();
-    pm->setPublicKey(pk);
-    pm->setStoragePath(dir.path.string());
-    auto pack = [&](const std::string& path) {
+    auto pack = [&](const std::string& path, uint32_t main) {
         std::vector<yr::vdx::Source> src{{"x", [] { return std::optional<std::string>("y"); }}};
         yr::vdx::BuildOptions o;
         o.name = "base.vdx";
-        o.mainVersion = 1;
+        o.mainVersion = main;
         o.subVersion = *VdxUtils::toVersionCount("0.1.6.0");
         std::string err;
         ASSERT_TRUE(yr::vdx::buildPackage(src, o, sk, path, &err)) << err;
     };
-    pack(dir.file("base.vdx"));
-    std::vector<std::string> asked;
-    auto s = defaultResServices();
-    s.selectedServer = [] {
-        return std::optional<ResManager::SelectedServer>(
-            {"12", yr::Value("0.1.6.0"), yr::Value(int64_t{2})});
+    struct Case {
+        const char* what;
+        uint32_t downloadedMain;  // the server asks for main 2
+        bool damaged;             // one byte of the signature changed
+        int word;
     };
-    s.resourceCheckUrl = [] {
-        return std::string("http://127.0.0.1:9/check/{resourceVer}/{format}");
+    const Case cases[] = {
+        {"the same list again", 1, false, Config::kWordUpdateNoProgress},
+        {"a package that does not mount", 2, true, Config::kWordUpdatePackageDamaged},
     };
-    s.httpGet = [&](const std::string& url, const std::string&) { asked.push_back(url); };
-    res.reset();
-    res = std::make_unique<ResManager>(s);
-    downloads = std::make_unique<DownloadManager>();
-    ASSERT_TRUE(res->paserVersionData(nlohmann::json::parse(
-        R"({"baseUrl": "http://127.0.0.1:9/base.vdx", "version": "0.1.6.0", "extendUrl": "http://127.0.0.1:9/e.vdx",
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pm->reset();
+        pm->setPublicKey(pk);
+        pm->setStoragePath(dir.path.string());
+        pack(dir.file("base.vdx"), 1);
+        std::vector<std::string> asked;
+        auto s = defaultResServices();
+        s.selectedServer = [] {
+            return std::optional<ResManager::SelectedServer>(
+                {"12", yr::Value("0.1.6.0"), yr::Value(int64_t{2})});
+        };
+        s.resourceCheckUrl = [] {
+            return std::string("http://127.0.0.1:9/check/{resourceVer}/{format}");
+        };
+        s.httpGet = [&](const std::string& url, const std::string&) { asked.push_back(url); };
+        res.reset();
+        res = std::make_unique<ResManager>(s);
+        downloads = std::make_unique<DownloadManager>();
+        ASSERT_TRUE(res->paserVersionData(nlohmann::json::parse(
+            R"({"baseUrl": "http://127.0.0.1:9/base.vdx", "version": "0.1.6.0", "extendUrl": "http://127.0.0.1:9/e.vdx",
             "pvr": {"baseMD5": "00", "extendMD5": "00"}})")));
-    ASSERT_TRUE(res->checkResVersion());
-    ASSERT_EQ(res->getDownloadKey(), "baseNeedDelete");
-    ASSERT_TRUE(res->paserResJson(nlohmann::json::parse("{}")));
-    GlobalEventSystem->Fire(GameEvent::EventDownload, {yr::Value(false)});
-    auto v =
-        std::dynamic_pointer_cast<ResourcesUpdateView>(ui->getViewByName("ResourcesUpdateView"));
+        ASSERT_TRUE(res->checkResVersion());
+        ASSERT_EQ(res->getDownloadKey(), "baseNeedDelete");
+        ASSERT_TRUE(res->paserResJson(nlohmann::json::parse("{}")));
+        fired.clear();
+        GlobalEventSystem->Fire(GameEvent::EventDownload, {yr::Value(false)});
+        auto v = std::dynamic_pointer_cast<ResourcesUpdateView>(
+            ui->getViewByName("ResourcesUpdateView"));
+        ASSERT_TRUE(v);
+        downloads->stop();  // the test plays the downloader
+        std::string got = dir.file("download/base_0.1.6.0_pvr.vdx");
+        pack(got, c.downloadedMain);
+        if (c.damaged) flipByte(got, yr::vdx::kSignedSize + 3);
+        v->handleDownloadDelegate(yr::kOnComplete, 0, "", 0);
+        advance(1.0);
+        for (int i = 0; i < 20; ++i) {
+            YRGameHelper::waitForFileWork();
+            yr::MainThreadQueue::instance().drain();
+        }
+        advance(1.5);
+        EXPECT_TRUE(asked.empty());
+        ASSERT_EQ(screens::boxes().size(), 1u);
+        EXPECT_EQ(screens::boxes()[0]->getMsg(), word(c.word));
+        screens::tapBoxButton(screens::boxes()[0], 0);
+        settle();
+        EXPECT_EQ(fired, std::vector<std::string>{GameEvent::EVENT_SELECTSIGNSERVER_UI});
+        v.reset();
+        ui->releaseUI("ResourcesUpdateView");
+        settle();
+    }
+}
+
+// A view that is gone leaves no handler behind, and the events still under way (a download
+// towards a closed port, a merge of a missing patch) reach nothing of it.
+TEST_F(ResourcesUpdateViewTest, AViewThatIsGoneHearsNoMoreEvents) {
+    downloads = std::make_unique<DownloadManager>();
+    auto v = open();
     ASSERT_TRUE(v);
-    downloads->stop();  // the test plays the downloader
-    pack(dir.file("download/base_0.1.6.0_pvr.vdx"));
-    v->handleDownloadDelegate(yr::kOnComplete, 0, "", 0);
-    advance(1.0);
-    for (int i = 0; i < 20; ++i) {
-        YRGameHelper::waitForFileWork();
+    v->startPatch({"download//missing.vdx"}, nullptr);
+    EXPECT_TRUE(downloads->hasCallBack());
+    EXPECT_TRUE(patches->hasCallBack());
+    std::weak_ptr<ResourcesUpdateView> gone = v;
+    v.reset();
+    ui->releaseUI("ResourcesUpdateView");
+    settle();
+    ASSERT_TRUE(gone.expired());
+    EXPECT_FALSE(downloads->hasCallBack());
+    EXPECT_FALSE(patches->hasCallBack());
+
+    // The merge and the download end after the view: their events are drained, harmlessly.
+    yr::YRPackageManager::Instance()->completePackage();
+    auto* d = downloads->downloader();
+    ASSERT_TRUE(d);
+    for (int i = 0; i < 200 && d->isRunning(); ++i) {
+        yr::MainThreadQueue::instance().waitFor(50000);
         yr::MainThreadQueue::instance().drain();
     }
-    advance(1.5);
-    EXPECT_TRUE(asked.empty());
-    ASSERT_EQ(screens::boxes().size(), 1u);
-    EXPECT_EQ(screens::boxes()[0]->getMsg(), word(Config::kWordUpdateNoProgress));
-    screens::tapBoxButton(screens::boxes()[0], 0);
-    settle();
-    EXPECT_EQ(fired, std::vector<std::string>{GameEvent::EVENT_SELECTSIGNSERVER_UI});
+    EXPECT_FALSE(d->isRunning());
+    yr::MainThreadQueue::instance().drain();
+    advance(1.0);
+    EXPECT_TRUE(screens::boxes().empty());
+    EXPECT_TRUE(fired.empty());
 }
 
 }  // namespace
