@@ -15,6 +15,7 @@ YRLoginManager* YRLoginManager::getInstance() {
 }
 
 void YRLoginManager::setLoginDoneHandler(Fn fn) { loginDone_ = std::move(fn); }
+void YRLoginManager::setLoginFailedHandler(Fn fn) { loginFailed_ = std::move(fn); }
 void YRLoginManager::setWaitViewHandler(WaitViewFn fn) { waitView_ = std::move(fn); }
 void YRLoginManager::setLogOutHandler(Fn fn) { logOut_ = std::move(fn); }
 void YRLoginManager::setSdkPauseHandler(Fn fn) { pause_ = std::move(fn); }
@@ -84,7 +85,10 @@ void YRLoginManager::handleSdkLoginReply(int status, const std::string& body) {
     loggingIn_ = false;
     showWait(false);
     auto login = parseSdkLoginReply(status, body);
-    if (!login) return;
+    if (!login) {
+        if (loginFailed_) loginFailed_();
+        return;
+    }
     authData_ = login->authData;
     sdkUserName_ = login->sdkUserName;
     yr::log("YRLoginManager: SDK login done for " + sdkUserName_);
@@ -137,7 +141,7 @@ void YRLoginManager::sdkPause() {
 }
 
 void YRLoginManager::reset() {
-    loginDone_ = logOut_ = pause_ = nullptr;
+    loginDone_ = loginFailed_ = logOut_ = pause_ = nullptr;
     waitView_ = nullptr;
     authData_.clear();
     sdkUserName_.clear();

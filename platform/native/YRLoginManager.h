@@ -18,6 +18,8 @@ public:
 
     // Registered by the login manager at creation, on every build.
     void setLoginDoneHandler(Fn fn);
+    // Runs when an SDK login ends without a login (refused, unreadable or no answer).
+    void setLoginFailedHandler(Fn fn);
     void setWaitViewHandler(WaitViewFn fn);
 
     // Starts the SDK login with the server-list reply text ("" when none). When it has
@@ -74,7 +76,7 @@ private:
     void handleSdkLoginReply(int status, const std::string& body);
     Transport transport_;
 
-    Fn loginDone_, logOut_, pause_;
+    Fn loginDone_, loginFailed_, logOut_, pause_;
     WaitViewFn waitView_;
     std::string authData_, sdkUserName_;
     std::string serverId_, playerId_, playerName_, userData_, extendData_;

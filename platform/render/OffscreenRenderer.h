@@ -14,6 +14,8 @@ public:
     ~OffscreenRenderer() override;
 
     bool saveScreenshot(const std::string& path) override;
+    // The last frame shrunk by `divisor` (each pixel the mean of a divisor x divisor block), PNG.
+    bool saveThumbnail(const std::string& path, int divisor);
     // Pixel of the last frame, screen space (y up, origin bottom-left).
     Color4B pixelAt(int x, int yUp) const;
 

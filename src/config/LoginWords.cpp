@@ -78,6 +78,7 @@ TextTable LoginWords = {
     {kWordUpdatePackageDamaged, "更新的资源包已损坏，请稍后重试"},
     {kWordUpdateNotApplied, "更新无法应用，请稍后重试"},
     {kWordUpdateNoProgress, "更新未完成，请稍后重试"},
+    {kWordSdkLoginFailed, "登录失败，是否重试？"},
 };
 
 const std::vector<int>& loginWordIds() {
@@ -100,7 +101,8 @@ const std::vector<int>& loginWordIds() {
 const std::vector<int>& ownWordIds() {
     static const std::vector<int> ids = {kWordServerSilent,         kWordServerMaintenance,
                                          kWordUpdateNotInstalled,   kWordUpdatePackageDamaged,
-                                         kWordUpdateNotApplied,     kWordUpdateNoProgress};
+                                         kWordUpdateNotApplied,     kWordUpdateNoProgress,
+                                         kWordSdkLoginFailed};
     return ids;
 }
 

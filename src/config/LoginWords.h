@@ -19,6 +19,7 @@ inline constexpr int kWordUpdateNotInstalled = 90003;    // a downloaded package
 inline constexpr int kWordUpdatePackageDamaged = 90004;  // a moved package does not mount
 inline constexpr int kWordUpdateNotApplied = 90005;      // a patch merge failed
 inline constexpr int kWordUpdateNoProgress = 90006;  // the update left the versions as they were
+inline constexpr int kWordSdkLoginFailed = 90007;    // the SDK login ended without a login
 
 // The ids of those texts of ours, ascending.
 const std::vector<int>& ownWordIds();

@@ -121,6 +121,10 @@ public:
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
     }
+    // SIGUSR1 drops the game connections, SIGUSR2 takes the game port down or back up.
+    void signal(int sig) const {
+        if (pid_ > 0) ::kill(pid_, sig);
+    }
     int httpPort() const { return httpPort_; }
     int tcpPort() const { return tcpPort_; }
     std::string url(const std::string& pathAndQuery) const {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "DevFaults.h"
 #include "platform/native/YRGameHelper.h"
 
 namespace devserver {
@@ -137,6 +138,7 @@ void DevHttp::routes() {
                         const std::function<json()>& make) {
         const Options& o = state_.options;
         if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
+        if (cannedBody(state_, endpoint, res)) return;
         bool faulted = (o.httpStatus.count(endpoint) || o.malformed.count(endpoint) ||
                         o.hang.count(endpoint)) &&
                        state_.faultApplies(endpoint);
@@ -163,7 +165,8 @@ void DevHttp::routes() {
                 list.push_back({{"id", s.id},
                                 {"name", s.name},
                                 {"ip", "127.0.0.1"},
-                                {"port", state_.tcpPort},
+                                {"port", o.refuse.count("game") ? state_.refusingPort
+                                                                : state_.tcpPort},
                                 {"state", s.state},
                                 {"orders", s.orders},
                                 {"sign", s.isNew ? 2 : 1},
@@ -256,8 +259,8 @@ void DevHttp::routes() {
     server_->Post("/notice/list", noticeList);
     server_->Get("/notice/list", noticeList);
 
-    auto noticeContent = [reply](const httplib::Request& req, httplib::Response& res) {
-        reply("noticeContent", res, [&req] {
+    auto noticeContent = [this, reply](const httplib::Request& req, httplib::Response& res) {
+        reply("noticeContent", res, [this, &req] {
             auto q = parseQuery(req.target, true);
             int id = std::atoi(q["id"].c_str());
             for (auto& n : notices()) {
@@ -267,6 +270,7 @@ void DevHttp::routes() {
                           {"noticeName", formEncode(n.name)},
                           {"content", formEncode(n.content)}};
                 if (n.type == "1") r["version"] = "1.0.0.1";
+                stripNotice(state_.options, r);
                 return r;
             }
             return json::object();
@@ -368,7 +372,8 @@ void DevHttp::filesRoute() {
             ::close(*f);
             delete f;
         });
-        bool faulted = (o.httpStatus.count("files") || o.corruptFiles || o.filesRate > 0) &&
+        bool faulted = (o.httpStatus.count("files") || o.corruptFiles || o.filesRate > 0 ||
+                        o.cutFiles) &&
                        state_.faultApplies("files");
         if (auto it = o.httpStatus.find("files"); faulted && it != o.httpStatus.end()) {
             res.status = it->second;
@@ -377,9 +382,13 @@ void DevHttp::filesRoute() {
         size_t size = static_cast<size_t>(st.st_size);
         bool corrupt = faulted && o.corruptFiles && size > 0;
         int64_t rate = faulted ? o.filesRate : 0;
+        size_t cutAt = faulted && o.cutFiles ? size / 2 : size;
         res.set_content_provider(
             size, "application/octet-stream",
-            [file, size, corrupt, rate](size_t offset, size_t length, httplib::DataSink& sink) {
+            [file, size, corrupt, rate, cutAt](size_t offset, size_t length,
+                                               httplib::DataSink& sink) {
+                if (offset >= cutAt) return false;  // the connection closes mid-body
+                length = std::min(length, cutAt - offset);
                 size_t n = std::min<size_t>(length, 1 << 20);
                 if (rate > 0) {
                     n = std::min<size_t>(n, static_cast<size_t>(std::max<int64_t>(1, rate / 10)));

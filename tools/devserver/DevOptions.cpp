@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 
+#include "DevFaults.h"
 #include "protocol/MessageIds.h"
 
 namespace devserver {
@@ -50,7 +51,7 @@ struct Flag {
 std::optional<std::string> endpointError(const std::string& e) {
     if (kEndpoints.count(e)) return std::nullopt;
     return "unknown endpoint \"" + e +
-           "\" (loginSetting, bridge, noticeList, noticeContent, statistics, sdk, updateList)";
+           "\" (loginSetting, bridge, noticeList, noticeContent, statistics, sdk, updateList, files)";
 }
 
 const std::vector<Flag>& flags() {
@@ -215,7 +216,12 @@ const std::vector<Flag>& flags() {
              return std::nullopt;
          }},
     };
-    return f;
+    static const std::vector<Flag> all = [] {
+        std::vector<Flag> out = f;
+        for (const auto& m : faultFlags()) out.push_back({m.name, m.arg, m.help, m.set});
+        return out;
+    }();
+    return all;
 }
 
 }  // namespace

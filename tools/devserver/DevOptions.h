@@ -46,6 +46,15 @@ struct Options {
     int faultTimes = 0;       // faults hit the first N requests (connections); 0 = all
     bool corruptFiles = false;  // /files answers with one byte changed
     int64_t filesRate = 0;      // /files sends at most this many bytes a second; 0 = no limit
+    // Faults of the fault matrix (DevFaults.cpp).
+    std::set<std::string> refuse;                  // loginSetting, bridge, game: a closed port
+    std::map<std::string, std::string> bodyFiles;  // endpoint -> file answered as the body
+    int serverCount = 0;                           // servers in the list; 0 = the three
+    bool allMaintenance = false;                   // every server in maintenance
+    std::map<uint16_t, std::string> frameFaults;   // request id -> cut, length or short
+    bool cutFiles = false;                         // /files closes after half the body
+    std::set<std::string> noticeWithout;           // keys left out of every notice content
+    std::string clientAccountSign;                 // the client config's sign; "" = accountSign
 };
 
 // The options, or one error line; "help" when --help was asked.

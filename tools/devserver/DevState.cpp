@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "DevFaults.h"
+
 namespace devserver {
 
 std::string randomHex(size_t bytes) {
@@ -21,11 +23,7 @@ int64_t nowMillis() {
 }
 
 std::vector<ServerEntry> DevState::servers() const {
-    return {
-        {1, "本地一服", options.maintenance ? 1 : 2, 30, true, true},
-        {2, "维护二服", 1, 20, false, false},
-        {3, "停服三服", 0, 10, false, false},
-    };
+    return matrixServers(options);
 }
 
 std::optional<ServerEntry> DevState::server(int id) const {

@@ -37,6 +37,7 @@ class DevState {
     const Options options;
     RoleStore roles;
     int httpPort = 0, tcpPort = 0;
+    int refusingPort = -1;  // --refuse: a port that refuses connections
 
     std::vector<ServerEntry> servers() const;
     std::optional<ServerEntry> server(int id) const;

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <map>
 
+#include "DevFaults.h"
 #include "platform/native/FrameSplitter.h"
 #include "protocol/MessageIds.h"
 #include "protocol/PropertyBlock.h"
@@ -177,7 +179,8 @@ bool sendAll(int fd, const std::vector<uint8_t>& bytes) {
 
 Replies handleMessage(DevState& state, Session& session, uint16_t id, iBinaryReader& body) {
     auto forced = state.options.resultCodes.find(id);
-    if (forced != state.options.resultCodes.end()) return {result(id, forced->second)};
+    if (forced != state.options.resultCodes.end() && state.faultApplies("result"))
+        return {result(id, forced->second)};
     if (id != ActionEvents::C2G_User_Auth && !session.authed) return {result(id, code::kIllegalData)};
     auto h = handlers().find(id);
     if (h == handlers().end()) return {result(id, code::kOk)};  // accepted, nothing to say
@@ -202,7 +205,8 @@ int GameServer::bind(int port, std::string& error) {
                 std::strerror(errno);
         return -1;
     }
-    return ntohs(addr.sin_port);
+    port_ = ntohs(addr.sin_port);
+    return port_;
 }
 
 void GameServer::serve() {
@@ -210,6 +214,7 @@ void GameServer::serve() {
         int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (waitWhileDown()) continue;
             break;  // the listening socket was shut down
         }
         int one = 1;
@@ -229,7 +234,9 @@ void GameServer::runConnection(int fd) {
     Session session;
     FrameSplitter splitter;
     int answered = 0;
-    bool open = o.dropAfter != 0;
+    // Dropping and silence count connections under --fault-times.
+    const bool drops = o.dropAfter >= 0 && state_.faultApplies("drop");
+    bool open = !drops || o.dropAfter != 0;
     // A silent server reads and never answers.
     bool silent = o.silentGame && state_.faultApplies("game");
     std::vector<uint8_t> buf(64 * 1024);
@@ -254,9 +261,12 @@ void GameServer::runConnection(int fd) {
                 Replies replies = handleMessage(state_, session, id, reader);
                 if (o.delayMs > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
-                for (auto& w : replies) open = open && sendAll(fd, w.frame());
+                for (auto& w : replies) {
+                    bool close = false;
+                    open = open && sendAll(fd, faultedFrame(o, id, w.frame(), close)) && !close;
+                }
                 ++answered;
-                if (o.dropAfter >= 0 && answered >= o.dropAfter) open = false;
+                if (drops && answered >= o.dropAfter) open = false;
             });
         if (status == FrameSplitter::Status::ProtocolError) break;
     }
@@ -268,10 +278,45 @@ void GameServer::runConnection(int fd) {
     }
 }
 
+void GameServer::dropAll() {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (int fd : clients_) ::shutdown(fd, SHUT_RDWR);
+}
+
+void GameServer::setDown(bool down) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (stopping_ || down == down_) return;
+    down_ = down;
+    if (down) {
+        ::shutdown(listenFd_, SHUT_RDWR);
+        for (int fd : clients_) ::shutdown(fd, SHUT_RDWR);
+    }
+    up_.notify_all();
+}
+
+// After the listener failed: while the port is down, waits; back up, listens again on the same
+// port. False when the server stops (or cannot listen again).
+bool GameServer::waitWhileDown() {
+    std::unique_lock<std::mutex> lock(mu_);
+    if (!down_) return false;
+    up_.wait(lock, [this] { return !down_ || stopping_; });
+    if (stopping_) return false;
+    ::close(listenFd_);
+    listenFd_ = -1;
+    lock.unlock();
+    std::string error;
+    if (bind(port_, error) < 0) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 void GameServer::stop() {
     {
         std::lock_guard<std::mutex> lock(mu_);
         if (stopping_.exchange(true)) return;
+        up_.notify_all();
         if (listenFd_ >= 0) ::shutdown(listenFd_, SHUT_RDWR);
         for (int fd : clients_) ::shutdown(fd, SHUT_RDWR);
     }

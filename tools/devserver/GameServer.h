@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -32,12 +33,20 @@ public:
     // Accepts until stop(); call on a thread of its own.
     void serve();
     void stop();
+    // Faults in play: close every game connection now; take the port down (connections are
+    // refused and the open ones closed) or bring it back on the same port.
+    void dropAll();
+    void setDown(bool down);
 
 private:
     void runConnection(int fd);
+    bool waitWhileDown();
 
     DevState& state_;
     int listenFd_ = -1;
+    int port_ = 0;
+    bool down_ = false;
+    std::condition_variable up_;
     std::atomic<bool> stopping_{false};
     std::mutex mu_;
     std::vector<int> clients_;

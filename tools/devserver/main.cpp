@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "DevFaults.h"
 #include "DevHttp.h"
 #include "DevOptions.h"
 #include "DevState.h"
@@ -17,11 +18,13 @@ namespace {
 std::string clientConfig(const devserver::DevState& s) {
     const auto& o = s.options;
     std::string base = "http://127.0.0.1:" + std::to_string(s.httpPort);
+    std::string refused = "http://127.0.0.1:" + std::to_string(s.refusingPort);
+    auto at = [&](const char* target) { return o.refuse.count(target) ? refused : base; };
     bool sdk = o.clientPlatform == "android";
     nlohmann::json c = {
         {"platform", o.clientPlatform},
-        {"loginSettingUrl", base + "/loginSetting"},
-        {"bridgeUrl", base + "/bridge/auth"},
+        {"loginSettingUrl", at("loginSetting") + "/loginSetting"},
+        {"bridgeUrl", at("bridge") + "/bridge/auth"},
         {"sdkLoginUrl", base + "/sdk/login"},
         {"gameKey", o.gameKey},
         {"appKey", o.gameKey + (sdk ? "-android" : "-desktop")},
@@ -31,7 +34,7 @@ std::string clientConfig(const devserver::DevState& s) {
         {"suffix", sdk ? "apk" : "zip"},
         {"stringConfig",
          {{"jitOff", "true"}, {"isSdkLogin", sdk ? "true" : "false"}, {"isLog", "1"}}},
-        {"accountSign", o.accountSign},
+        {"accountSign", o.clientAccountSign.empty() ? o.accountSign : o.clientAccountSign},
         // The channel build of the served version: its lowest part is the list's sdkVersion (1).
         {"clientVersion", "1.0.0.1"},
     };
@@ -63,6 +66,8 @@ int main(int argc, char** argv) {
     sigemptyset(&sigs);
     sigaddset(&sigs, SIGINT);
     sigaddset(&sigs, SIGTERM);
+    sigaddset(&sigs, SIGUSR1);
+    sigaddset(&sigs, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
 
     devserver::DevHttp http(state);
@@ -70,7 +75,10 @@ int main(int argc, char** argv) {
     std::string error;
     state.httpPort = http.bind(state.options.httpPort, error);
     if (state.httpPort >= 0) state.tcpPort = game.bind(state.options.tcpPort, error);
-    if (state.httpPort < 0 || state.tcpPort < 0) {
+    if (state.tcpPort >= 0 && !state.options.refuse.empty())
+        state.refusingPort = devserver::refusingPort(error);
+    if (state.httpPort < 0 || state.tcpPort < 0 ||
+        (!state.options.refuse.empty() && state.refusingPort < 0)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -87,8 +95,13 @@ int main(int argc, char** argv) {
     std::printf("login-devserver: http=%d tcp=%d\n", state.httpPort, state.tcpPort);
     std::fflush(stdout);
 
+    // SIGUSR1 drops the game connections, SIGUSR2 takes the game port down or back up.
     int sig = 0;
-    sigwait(&sigs, &sig);
+    bool down = false;
+    while (sigwait(&sigs, &sig) == 0 && (sig == SIGUSR1 || sig == SIGUSR2)) {
+        if (sig == SIGUSR1) game.dropAll();
+        else game.setDown(down = !down);
+    }
     http.stop();
     game.stop();
     httpThread.join();

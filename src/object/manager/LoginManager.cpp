@@ -100,6 +100,7 @@ LoginManager::~LoginManager() {
     // The native layer keeps no callback into a destroyed manager.
     auto* sdk = YRLoginManager::getInstance();
     sdk->setLoginDoneHandler(nullptr);
+    sdk->setLoginFailedHandler(nullptr);
     sdk->setWaitViewHandler(nullptr);
     sdk->setLogOutHandler(nullptr);
     YRGameHelper::setAppCallback(nullptr);
@@ -120,6 +121,11 @@ void LoginManager::registerNativeCallbacks() {
         if (loginDoneSchId_ != yr::kNoTimer) return;
         loginDoneSchId_ = yr::Director::getInstance().scheduler().schedule(
             [this](float) { onSdkLoginDone(); }, 0);
+    });
+    // A failed SDK login would leave the fetch screen without a way on: a box asks again.
+    sdk->setLoginFailedHandler([this] {
+        ui().msgBox(word(Config::kWordSdkLoginFailed), {{word(340), 0}},
+                    [this](int) { requestLogin(); });
     });
     sdk->setWaitViewHandler([](const std::string& opt, double seconds) {
         if (opt == "show") ui().showLoadingHUD(static_cast<float>(seconds));

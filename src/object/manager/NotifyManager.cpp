@@ -305,7 +305,12 @@ std::string NotifyManager::getMaintainNotifyMsg(const NotifyObj& n) const {
 }
 
 void NotifyManager::showMaintainNotifyView(const NotifyObj& n) {
-    if (n.name.isNil()) return;
+    // A maintenance notice without a name opens no box; the player is told by the tip instead.
+    if (n.name.isNil()) {
+        if (showMaintain && services_.maintainTip)
+            services_.maintainTip(std::string(Config::LoginWords[Config::kWordServerMaintenance]));
+        return;
+    }
     services_.maintainBox(std::string(Config::LoginWords[15005]), getMaintainNotifyMsg(n));
 }
 
