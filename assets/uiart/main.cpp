@@ -4,6 +4,7 @@
 //   login-uiart OUT_DIR   (the image table is read from the system's own configuration)
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -167,29 +168,77 @@ Image paint(const Frame& f) {
     return img;
 }
 
+void putBe32(std::string& out, uint32_t v) {
+    for (int i = 3; i >= 0; --i) out.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+void putChunk(std::string& out, const char* type, const std::string& data) {
+    putBe32(out, uint32_t(data.size()));
+    std::string body = std::string(type, 4) + data;
+    out += body;
+    putBe32(out,
+            uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+
+// RGBA PNG written for fast decoding: no row filters and the fastest deflate level (flat
+// placeholder colours compress well without either).
+bool writeFastPng(const Image& img, const std::string& path) {
+    std::string raw;
+    raw.reserve(size_t(img.h) * (size_t(img.w) * 4 + 1));
+    for (int y = 0; y < img.h; ++y) {
+        raw.push_back(0);  // filter: none
+        raw.append(reinterpret_cast<const char*>(&img.px[size_t(y) * img.w]), size_t(img.w) * 4);
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()), 1) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+    std::string ihdr;
+    putBe32(ihdr, uint32_t(img.w));
+    putBe32(ihdr, uint32_t(img.h));
+    ihdr += std::string("\x08\x06\x00\x00\x00",
+                        5);  // 8 bits, RGBA, deflate, no filter set, no interlace
+    std::string png = "\x89PNG\r\n\x1a\n";
+    putChunk(png, "IHDR", ihdr);
+    putChunk(png, "IDAT", packed);
+    putChunk(png, "IEND", "");
+    std::ofstream out(path, std::ios::binary);
+    out.write(png.data(), std::streamsize(png.size()));
+    return bool(out);
+}
+
 bool savePng(const Image& img, const std::string& path, bool jpeg = false) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    if (!jpeg) return writeFastPng(img, path);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     for (int y = 0; y < img.h; ++y)
         std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
                     &img.px[size_t(y) * img.w], size_t(img.w) * 4);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    int rc = jpeg ? IMG_SaveJPG(s, path.c_str(), 90) : IMG_SavePNG(s, path.c_str());
+    int rc = IMG_SaveJPG(s, path.c_str(), 90);
     SDL_FreeSurface(s);
     return rc == 0;
 }
 
-// Shelf packing into one sheet, 1 px apart.
+// Shelf packing into one sheet, 1 px apart, tallest frames first (fewer rows of empty space:
+// a smaller sheet to decode).
 bool writeAtlas(const std::string& outDir, const std::string& plist,
                 const std::vector<Frame>& frames) {
     std::vector<Image> images;
     for (const auto& f : frames) images.push_back(paint(f));
+    std::vector<size_t> order(images.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return images[a].h > images[b].h; });
     const int sheetW = 1024;
     int x = 0, y = 0, shelf = 0;
-    std::vector<std::pair<int, int>> at;
-    for (const auto& im : images) {
+    std::vector<std::pair<int, int>> at(images.size());
+    for (size_t i : order) {
+        const Image& im = images[i];
         if (x + im.w > sheetW) x = 0, y += shelf + 1, shelf = 0;
-        at.emplace_back(x, y);
+        at[i] = {x, y};
         x += im.w + 1;
         shelf = std::max(shelf, im.h);
     }
@@ -521,7 +570,8 @@ int main(int argc, char** argv) {
     ok = savePng(cover(960, 640, "update"), out + "/loginUi/login/enterGameBg.jpg", true) && ok;
     ok = savePng(cover(960, 640, "update"), out + "/loginUi/login/enterGameBg_zuvoru.png") && ok;
     // ICON gives "icon/<name>.pvr"; the texture cache goes by the content.
-    for (const auto& icon : Config::UIIcon) ok = savePng(iconPicture(icon), out + "/icon/" + icon + ".pvr") && ok;
+    for (const auto& icon : Config::UIIcon)
+        ok = savePng(iconPicture(icon), out + "/icon/" + icon + ".pvr") && ok;
     if (!ok) {
         std::fprintf(stderr, "login-uiart: could not write the pictures into %s\n", out.c_str());
         return 1;

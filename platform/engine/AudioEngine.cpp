@@ -8,9 +8,65 @@
 
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SharedLibrary.h"
 
 namespace yr {
 namespace {
+
+// The mixer and its codecs are loaded on the first sound, not at start-up: most runs of the
+// login never play one, and the codecs alone are dozens of libraries.
+struct Mixer {
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_GetChunk) GetChunk = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_LoadMUS_RW) LoadMUS_RW = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_PauseMusic) PauseMusic = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+};
+
+Mixer g_mixer;
+
+Mixer& mix() {
+    return g_mixer;
+}
+
+// Loads the mixer once; false (logged once) when it is missing.
+bool loadMixer() {
+    // Never closed: the engine's own exit still calls into it.
+    static auto* lib = new SharedLibrary;
+    static bool loaded = [] {
+        Mixer m;
+        if (!lib->open("libSDL2_mixer-2.0.so.0") ||
+            !lib->bind(m.AllocateChannels, "Mix_AllocateChannels", m.CloseAudio, "Mix_CloseAudio",
+                       m.FreeChunk, "Mix_FreeChunk", m.FreeMusic, "Mix_FreeMusic", m.GetChunk,
+                       "Mix_GetChunk", m.HaltChannel, "Mix_HaltChannel", m.HaltMusic,
+                       "Mix_HaltMusic", m.Init, "Mix_Init", m.LoadMUS_RW, "Mix_LoadMUS_RW",
+                       m.LoadWAV_RW, "Mix_LoadWAV_RW", m.OpenAudio, "Mix_OpenAudio", m.PauseMusic,
+                       "Mix_PauseMusic", m.PlayChannel, "Mix_PlayChannel", m.PlayMusic,
+                       "Mix_PlayMusic", m.PlayingMusic, "Mix_PlayingMusic", m.Quit, "Mix_Quit",
+                       m.ResumeMusic, "Mix_ResumeMusic", m.Volume, "Mix_Volume", m.VolumeMusic,
+                       "Mix_VolumeMusic")) {
+            log("AudioEngine: no sound mixer (" + lib->error() + "), sound is off");
+            return false;
+        }
+        g_mixer = m;
+        return true;
+    }();
+    return loaded;
+}
 
 int mixVolume(float v) {
     return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
@@ -46,19 +102,20 @@ bool AudioEngine::open() {
     if (opened_) return true;
     if (triedOpen_) return false;
     triedOpen_ = true;
+    if (!loadMixer()) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log(std::string("AudioEngine: no audio (") + SDL_GetError() + "), sound is off");
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        log(std::string("AudioEngine: no audio device (") + Mix_GetError() + "), sound is off");
+    if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        log(std::string("AudioEngine: no audio device (") + SDL_GetError() + "), sound is off");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // what is missing shows up as a load failure
+    mix().Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // what is missing shows up as a load failure
     opened_ = true;
-    Mix_VolumeMusic(mixVolume(musicVolume_));
-    Mix_Volume(-1, mixVolume(effectsVolume_));
+    mix().VolumeMusic(mixVolume(musicVolume_));
+    mix().Volume(-1, mixVolume(effectsVolume_));
     return true;
 }
 
@@ -67,48 +124,50 @@ bool AudioEngine::isAvailable() {
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
-    if (!open()) return;
+    // The file first: a missing one never opens the device.
+    std::string bytes;
+    if (!readSound(path, bytes) || !open()) return;
     stopBackgroundMusic();
-    if (!readSound(path, musicData_)) return;
+    musicData_ = std::move(bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(musicData_.data(), static_cast<int>(musicData_.size()));
-    music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    music_ = rw ? mix().LoadMUS_RW(rw, 1) : nullptr;
     if (!music_) {
-        log("AudioEngine: cannot decode music " + path + ": " + Mix_GetError());
+        log("AudioEngine: cannot decode music " + path + ": " + SDL_GetError());
         musicData_.clear();
         return;
     }
-    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0)
-        log("AudioEngine: cannot play music " + path + ": " + Mix_GetError());
+    if (mix().PlayMusic(music_, loop ? -1 : 0) != 0)
+        log("AudioEngine: cannot play music " + path + ": " + SDL_GetError());
 }
 
 void AudioEngine::stopBackgroundMusic() {
     musicPaused_ = false;
     if (!music_) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(music_);
+    mix().HaltMusic();
+    mix().FreeMusic(music_);
     music_ = nullptr;
     musicData_.clear();
 }
 
 void AudioEngine::pauseBackgroundMusic() {
     if (!music_) return;
-    Mix_PauseMusic();
+    mix().PauseMusic();
     musicPaused_ = true;
 }
 
 void AudioEngine::resumeBackgroundMusic() {
     if (!music_) return;
-    Mix_ResumeMusic();
+    mix().ResumeMusic();
     musicPaused_ = false;
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
-    return opened_ && music_ && !musicPaused_ && Mix_PlayingMusic() != 0;
+    return opened_ && music_ && !musicPaused_ && mix().PlayingMusic() != 0;
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
-    if (opened_) Mix_VolumeMusic(mixVolume(musicVolume_));
+    if (opened_) mix().VolumeMusic(mixVolume(musicVolume_));
 }
 
 Mix_Chunk* AudioEngine::loadEffect(const std::string& path) {
@@ -118,10 +177,10 @@ Mix_Chunk* AudioEngine::loadEffect(const std::string& path) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     // Decoded at once, so the bytes may go; the stream is closed here (a failed load would
     // leave it open otherwise).
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    Mix_Chunk* chunk = rw ? mix().LoadWAV_RW(rw, 0) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!chunk) {
-        log("AudioEngine: cannot decode effect " + path + ": " + Mix_GetError());
+        log("AudioEngine: cannot decode effect " + path + ": " + SDL_GetError());
         return nullptr;
     }
     effects_[path] = chunk;
@@ -132,21 +191,21 @@ int AudioEngine::playEffect(const std::string& path, bool loop) {
     if (!open()) return -1;
     Mix_Chunk* chunk = loadEffect(path);
     if (!chunk) return -1;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = mix().PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) {
         log("AudioEngine: no free channel for " + path);
         return -1;
     }
-    Mix_Volume(channel, mixVolume(effectsVolume_));
+    mix().Volume(channel, mixVolume(effectsVolume_));
     return channel;
 }
 
 void AudioEngine::stopEffect(int id) {
-    if (opened_ && id >= 0) Mix_HaltChannel(id);
+    if (opened_ && id >= 0) mix().HaltChannel(id);
 }
 
 void AudioEngine::stopAllEffects() {
-    if (opened_) Mix_HaltChannel(-1);
+    if (opened_) mix().HaltChannel(-1);
 }
 
 void AudioEngine::preloadEffect(const std::string& path) {
@@ -157,25 +216,25 @@ void AudioEngine::unloadEffect(const std::string& path) {
     auto it = effects_.find(path);
     if (it == effects_.end()) return;
     // A chunk must not be freed while a channel plays it.
-    for (int ch = 0, n = Mix_AllocateChannels(-1); ch < n; ++ch)
-        if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
-    Mix_FreeChunk(it->second);
+    for (int ch = 0, n = mix().AllocateChannels(-1); ch < n; ++ch)
+        if (mix().GetChunk(ch) == it->second) mix().HaltChannel(ch);
+    mix().FreeChunk(it->second);
     effects_.erase(it);
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);
-    if (opened_) Mix_Volume(-1, mixVolume(effectsVolume_));
+    if (opened_) mix().Volume(-1, mixVolume(effectsVolume_));
 }
 
 void AudioEngine::shutdown() {
     if (opened_) {
         stopBackgroundMusic();
-        Mix_HaltChannel(-1);
-        for (auto& [path, chunk] : effects_) Mix_FreeChunk(chunk);
+        mix().HaltChannel(-1);
+        for (auto& [path, chunk] : effects_) mix().FreeChunk(chunk);
         effects_.clear();
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix().CloseAudio();
+        mix().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     opened_ = false;

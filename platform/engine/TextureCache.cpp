@@ -1,9 +1,19 @@
 #include "platform/engine/TextureCache.h"
 
+#include <functional>
+#include <string_view>
+
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
 
 namespace yr {
+namespace {
+
+size_t pixelBytes(const Texture2D& t) {
+    return size_t(t.getPixelsWide()) * size_t(t.getPixelsHigh()) * 4;
+}
+
+}  // namespace
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache c;
@@ -25,13 +35,53 @@ Texture2D::Ptr TextureCache::addImage(const std::string& path) {
     }
     if (auto it = textures_.find(full); it != textures_.end()) return it->second;
     auto bytes = FileUtils::getInstance().getStringFromFile(full);
-    Texture2D::Ptr t = bytes ? Texture2D::createFromMemory(bytes->data(), bytes->size()) : nullptr;
+    if (!bytes) {
+        log("[ERROR] TextureCache: cannot decode image: " + path);
+        return nullptr;
+    }
+    Texture2D::Ptr t = revive(full, *bytes);
+    if (!t) t = Texture2D::createFromMemory(bytes->data(), bytes->size());
     if (!t) {
         log("[ERROR] TextureCache: cannot decode image: " + path);
         return nullptr;
     }
     textures_[full] = t;
+    sources_[full] = {bytes->size(), std::hash<std::string_view>{}(*bytes)};
     return t;
+}
+
+Texture2D::Ptr TextureCache::revive(const std::string& key, const std::string& bytes) {
+    for (auto it = retained_.begin(); it != retained_.end(); ++it) {
+        if (it->key != key) continue;
+        Texture2D::Ptr t;
+        if (it->source.size == bytes.size() &&
+            it->source.hash == std::hash<std::string_view>{}(bytes))
+            t = it->texture;  // else the file changed: decoded anew
+        retainedBytes_ -= pixelBytes(*it->texture);
+        retained_.erase(it);
+        return t;
+    }
+    return nullptr;
+}
+
+void TextureCache::retire(const std::string& key, Texture2D::Ptr texture) {
+    auto src = sources_.find(key);
+    if (src == sources_.end()) return;  // not decoded from a file
+    Source source = src->second;
+    sources_.erase(src);
+    size_t bytes = pixelBytes(*texture);
+    if (bytes > kRetainedBytes) return;
+    std::erase_if(retained_, [&](const Retained& r) {
+        if (r.key != key) return false;
+        retainedBytes_ -= pixelBytes(*r.texture);
+        return true;
+    });
+    retained_.push_back({key, source, std::move(texture)});
+    retainedBytes_ += bytes;
+    while (retainedBytes_ > kRetainedBytes) {
+        retainedBytes_ -= pixelBytes(*retained_.front().texture);
+        retained_.pop_front();
+    }
 }
 
 Texture2D::Ptr TextureCache::addImageFromMemory(const std::string& key, const void* data,
@@ -47,7 +97,9 @@ Texture2D::Ptr TextureCache::addImageFromMemory(const std::string& key, const vo
 }
 
 void TextureCache::addTexture(const std::string& key, Texture2D::Ptr texture) {
-    if (texture) textures_[key] = std::move(texture);
+    if (!texture) return;
+    textures_[key] = std::move(texture);
+    sources_.erase(key);
 }
 
 Texture2D::Ptr TextureCache::getTextureForKey(const std::string& key) const {
@@ -57,17 +109,37 @@ Texture2D::Ptr TextureCache::getTextureForKey(const std::string& key) const {
 }
 
 void TextureCache::removeTexture(const Texture2D* texture) {
-    std::erase_if(textures_, [texture](const auto& kv) { return kv.second.get() == texture; });
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.get() != texture) {
+            ++it;
+            continue;
+        }
+        retire(it->first, std::move(it->second));
+        it = textures_.erase(it);
+    }
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
     if (textures_.erase(key) == 0) textures_.erase(keyFor(key));
+    sources_.erase(key);
+    sources_.erase(keyFor(key));
 }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; });
+    std::erase_if(textures_, [this](const auto& kv) {
+        if (kv.second.use_count() != 1) return false;
+        sources_.erase(kv.first);
+        return true;
+    });
+    retained_.clear();
+    retainedBytes_ = 0;
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    sources_.clear();
+    retained_.clear();
+    retainedBytes_ = 0;
+}
 
 }  // namespace yr

@@ -7,10 +7,38 @@
 #include <mutex>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SharedLibrary.h"
 
 namespace yr {
 
 namespace {
+
+// The Secret Service client (with GLib and its D-Bus stack) is loaded on the first use of the
+// store, not at start-up.
+struct SecretApi {
+    decltype(&secret_password_store_sync) store = nullptr;
+    decltype(&secret_password_lookup_sync) lookup = nullptr;
+    decltype(&secret_password_clear_sync) clear = nullptr;
+    decltype(&secret_password_free) free = nullptr;
+    decltype(&g_error_free) errorFree = nullptr;
+};
+
+// The loaded client, or null (logged once) when it is missing. Never closed: GLib keeps
+// threads of its own once used.
+const SecretApi* secretApi() {
+    static auto* lib = new SharedLibrary;
+    static SecretApi api;
+    static const bool loaded = [] {
+        if (lib->open("libsecret-1.so.0") &&
+            lib->bind(api.store, "secret_password_store_sync", api.lookup,
+                      "secret_password_lookup_sync", api.clear, "secret_password_clear_sync",
+                      api.free, "secret_password_free", api.errorFree, "g_error_free"))
+            return true;
+        log("credential store: no Secret Service client (" + lib->error() + ")");
+        return false;
+    }();
+    return loaded ? &api : nullptr;
+}
 
 // GLib would try to autolaunch a bus when none is set; a desktop without one has no store.
 bool sessionBusConfigured() {
@@ -23,7 +51,7 @@ bool sessionBusConfigured() {
 }
 
 class SecretServiceStore : public CredentialStore {
-public:
+  public:
     explicit SecretServiceStore(std::string name) : name_(std::move(name)) {
         schema_ = SecretSchema{};
         schema_.name = name_.c_str();
@@ -33,57 +61,64 @@ public:
     }
 
     bool save(const std::string& key, const std::string& secret) override {
-        if (!reachable("save")) return false;
+        const SecretApi* api = reachable("save");
+        if (!api) return false;
         GError* error = nullptr;
         std::string label = "login-client " + key;
-        gboolean ok = secret_password_store_sync(&schema_, SECRET_COLLECTION_DEFAULT,
-                                                 label.c_str(), secret.c_str(), nullptr, &error,
-                                                 "key", key.c_str(), nullptr);
+        gboolean ok = api->store(&schema_, SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
+                                 nullptr, &error, "key", key.c_str(), nullptr);
         if (!ok) {
-            report("not stored", key, error);
+            report(*api, "not stored", key, error);
             return false;
         }
         return true;
     }
 
     std::optional<std::string> load(const std::string& key) override {
-        if (!reachable("load")) return std::nullopt;
+        const SecretApi* api = reachable("load");
+        if (!api) return std::nullopt;
         GError* error = nullptr;
-        gchar* value =
-            secret_password_lookup_sync(&schema_, nullptr, &error, "key", key.c_str(), nullptr);
+        gchar* value = api->lookup(&schema_, nullptr, &error, "key", key.c_str(), nullptr);
         if (error) {
-            report("not read", key, error);
+            report(*api, "not read", key, error);
             return std::nullopt;
         }
         if (!value) return std::nullopt;
         std::string out(value);
-        secret_password_free(value);
+        api->free(value);
         return out;
     }
 
     bool remove(const std::string& key) override {
-        if (!reachable("remove")) return false;
+        const SecretApi* api = reachable("remove");
+        if (!api) return false;
         GError* error = nullptr;
-        secret_password_clear_sync(&schema_, nullptr, &error, "key", key.c_str(), nullptr);
+        api->clear(&schema_, nullptr, &error, "key", key.c_str(), nullptr);
         if (error) {
-            report("not removed", key, error);
+            report(*api, "not removed", key, error);
             return false;
         }
         return true;
     }
 
-private:
-    bool reachable(const char* op) {
-        if (sessionBusConfigured()) return true;
-        log(std::string("credential store: no Secret Service reachable (no session bus), ") + op +
-            ": not stored");
-        return false;
+  private:
+    // The client when the store can be reached, else null (logged).
+    static const SecretApi* reachable(const char* op) {
+        if (!sessionBusConfigured()) {
+            log(std::string("credential store: no Secret Service reachable (no session bus), ") +
+                op + ": not stored");
+            return nullptr;
+        }
+        const SecretApi* api = secretApi();
+        if (!api) log(std::string("credential store: ") + op + ": not stored");
+        return api;
     }
 
-    static void report(const char* what, const std::string& key, GError* error) {
+    static void report(const SecretApi& api, const char* what, const std::string& key,
+                       GError* error) {
         log(std::string("credential store: ") + key + " " + what + ": " +
             (error && error->message ? error->message : "unknown error"));
-        if (error) g_error_free(error);
+        if (error) api.errorFree(error);
     }
 
     std::string name_;

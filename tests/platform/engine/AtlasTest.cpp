@@ -57,7 +57,7 @@ TEST(AtlasParseTest, AcceptsOurFormatAndNamesTheFirstFault) {
 }
 
 class AtlasFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         FileUtils::getInstance().reset();
         FileUtils::getInstance().addSearchPath(dir.path.string() + "/");
@@ -152,6 +152,33 @@ TEST_F(AtlasFilesTest, TextureCacheKeysByFullPathAndDecodesByContent) {
     tc.removeUnusedTextures();
     EXPECT_EQ(tc.count(), 1u);
     EXPECT_EQ(tc.getTextureForKey("icon.pvr"), p);
+}
+
+// A removed file texture comes back for the same bytes without a second decode (a scene change
+// frees an atlas the next scene loads); a changed file, or the low-memory purge, decodes anew.
+TEST_F(AtlasFilesTest, ARemovedTextureIsKeptAsideForTheSameBytesOnly) {
+    auto& tc = TextureCache::getInstance();
+    auto first = tc.addImage("ui.png");
+    ASSERT_TRUE(first);
+    const Texture2D* raw = first.get();
+    first.reset();
+    tc.removeTexture(raw);
+    EXPECT_FALSE(tc.getTextureForKey("ui.png"));
+    auto again = tc.addImage("ui.png");
+    EXPECT_EQ(again.get(), raw);
+
+    tc.removeTexture(again.get());
+    auto other = fixtures::makeTexture(4, 4, [](int, int) { return Color4B{0, 255, 0, 255}; });
+    ASSERT_TRUE(fixtures::savePng(*other, dir.file("ui.png")));
+    auto changed = tc.addImage("ui.png");
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed, again);
+    EXPECT_EQ(changed->getPixelsWide(), 4);
+    EXPECT_EQ(changed->pixelAt(0, 0), (Color4B{0, 255, 0, 255}));
+
+    tc.removeTexture(changed.get());
+    tc.removeUnusedTextures();
+    EXPECT_NE(tc.addImage("ui.png"), changed);
 }
 
 }  // namespace

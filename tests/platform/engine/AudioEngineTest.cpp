@@ -10,6 +10,7 @@
 #include "platform/engine/AudioEngine.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SharedLibrary.h"
 
 namespace yr {
 namespace {
@@ -64,6 +65,39 @@ class AudioEngineTest : public ::testing::Test {
     AudioEngine& audio() { return AudioEngine::getInstance(); }
     std::string dir;
 };
+
+bool mapped(const std::string& soname) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(soname) != std::string::npos) return true;
+    return false;
+}
+
+// The mixer is loaded by the first sound, not by start-up; a missing file loads nothing.
+TEST_F(AudioEngineTest, MixerIsLoadedOnlyWhenASoundFirstPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_FALSE(mapped("libSDL2_mixer")) << "linked at start-up";
+    audio().playBackgroundMusic("music/none.mp3");
+    EXPECT_FALSE(mapped("libSDL2_mixer"));
+    audio().playBackgroundMusic("music/login.wav");
+    EXPECT_TRUE(mapped("libSDL2_mixer"));
+}
+
+TEST(SharedLibraryTest, MissingLibraryOrSymbolIsAnErrorNamingIt) {
+    SharedLibrary none;
+    EXPECT_FALSE(none.open("libno-such-library.so.7"));
+    EXPECT_FALSE(none.error().empty());
+    SharedLibrary m;
+    ASSERT_TRUE(m.open("libm.so.6"));
+    double (*cosine)(double) = nullptr;
+    void (*absent)() = nullptr;
+    EXPECT_TRUE(m.bind(cosine, "cos"));
+    EXPECT_EQ(cosine(0.0), 1.0);
+    EXPECT_FALSE(m.bind(cosine, "cos", absent, "no_such_symbol_here"));
+    EXPECT_EQ(m.error(), "missing symbol no_such_symbol_here");
+    EXPECT_EQ(absent, nullptr);
+}
 
 TEST_F(AudioEngineTest, MusicAndEffectsOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
