@@ -31,9 +31,14 @@ SDL_Surface* toRgba(SDL_Surface* s) {
     return c;
 }
 
+uint32_t byteAt(const std::string& b, size_t at) {
+    return uint8_t(b[at]);
+}
+uint32_t bigEndian16(const std::string& b, size_t at) {
+    return byteAt(b, at) << 8 | byteAt(b, at + 1);
+}
 uint32_t bigEndian32(const std::string& b, size_t at) {
-    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
-           uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
+    return bigEndian16(b, at) << 16 | bigEndian16(b, at + 2);
 }
 
 // Width and height from a PNG's signature and leading IHDR chunk; false when they are not there.
@@ -46,6 +51,36 @@ bool pngSize(const std::string& b, int& w, int& h) {
     w = int(pw);
     h = int(ph);
     return true;
+}
+
+// Width and height from a JPEG's frame header (the SOFn segment before the first scan); false
+// when there is none, or its height is left to a later segment.
+bool jpegSize(const std::string& b, int& w, int& h) {
+    if (b.size() < 4 || byteAt(b, 0) != 0xFF || byteAt(b, 1) != 0xD8) return false;
+    size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (byteAt(b, at) != 0xFF) return false;
+        uint32_t m = byteAt(b, at + 1);
+        if (m == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        if (m == 0xD9 || m == 0xDA) return false;
+        uint32_t len = bigEndian16(b, at + 2);
+        if (len < 2) return false;
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            if (len < 7 || at + 9 > b.size()) return false;
+            h = int(bigEndian16(b, at + 5));
+            w = int(bigEndian16(b, at + 7));
+            return w > 0 && h > 0;
+        }
+        at += 2 + len;
+    }
+    return false;
 }
 
 SDL_Surface* decode(const void* data, size_t size) {
@@ -70,7 +105,7 @@ Texture2D::Texture2D(int width, int height, std::string encoded)
 
 Texture2D::Ptr Texture2D::createDeferred(std::string&& encoded) {
     int w = 0, h = 0;
-    if (!pngSize(encoded, w, h)) return nullptr;
+    if (!pngSize(encoded, w, h) && !jpegSize(encoded, w, h)) return nullptr;
     return Ptr(new Texture2D(w, h, std::move(encoded)));
 }
 
@@ -86,10 +121,18 @@ SDL_Surface* Texture2D::surface() const {
             std::to_string(height_));
         s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
         if (s) SDL_memset(s->pixels, 0, size_t(s->pitch) * size_t(height_));
+        std::string().swap(encoded_);  // kept transparent from now on
     }
     surface_ = s;
-    std::string().swap(encoded_);
     return surface_;
+}
+
+void Texture2D::dropPixels() const {
+    if (encoded_.empty()) return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    if (gray_) SDL_FreeSurface(gray_);
+    gray_ = nullptr;
 }
 
 Texture2D::~Texture2D() {

@@ -20,10 +20,10 @@ class Texture2D {
     // extension). Null when the bytes are not an image.
     static Ptr createFromFile(const std::string& fullPath);
     static Ptr createFromMemory(const void* data, size_t size);
-    // A PNG whose header gives its size: the bytes are kept and decoded on the first use of the
-    // pixels (a draw, pixelAt, surface), so an atlas nothing draws costs no decode. Null when the
-    // bytes do not start with a PNG header (they are left as they are then); a body that fails
-    // to decode later gives a transparent image of the header's size (and a log line).
+    // A PNG or JPEG whose header gives its size: the bytes are kept and decoded on the first use
+    // of the pixels (a draw, pixelAt, surface), so an atlas nothing draws costs no decode. Null
+    // when the header is not one of those (the bytes are left as they are then); a body that
+    // fails to decode later gives a transparent image of the header's size (and a log line).
     static Ptr createDeferred(std::string&& encoded);
     // rgba: width*height*4 bytes, rows top to bottom; null copies nothing (transparent image).
     static Ptr createFromPixels(int width, int height, const uint8_t* rgba);
@@ -43,15 +43,18 @@ class Texture2D {
     Color4B pixelAt(int x, int y) const;
 
     SDL_Surface* surface() const;
-    bool decoded() const { return surface_ != nullptr; }
     // The same image in grey (luminance, alpha kept), made on first use.
     SDL_Surface* graySurface() const;
+    // A renderer holds its own copy: pixels that can be decoded again from the kept bytes are
+    // freed (a later surface or pixelAt decodes them anew).
+    void dropPixels() const;
+    bool decoded() const { return surface_ != nullptr; }
 
   private:
     explicit Texture2D(SDL_Surface* rgba);
     Texture2D(int width, int height, std::string encoded);
     mutable SDL_Surface* surface_;
-    mutable std::string encoded_;  // until the first decode
+    mutable std::string encoded_;  // empty when the pixels are all there is
     mutable SDL_Surface* gray_ = nullptr;
     int width_, height_;
     uint64_t id_;

@@ -9,6 +9,7 @@
 #include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "platform/render/ShaderCache.h"
 
 namespace yr {
 namespace {
@@ -156,7 +157,8 @@ TEST_F(AtlasFilesTest, TextureCacheKeysByFullPathAndDecodesByContent) {
 }
 
 // An atlas's frames are known from its description and the picture's header; the picture is
-// decoded when a frame is first drawn. A body that fails then draws nothing and is logged.
+// decoded when a frame is first drawn, and its pixels freed once the renderer has them. A body
+// that fails to decode draws nothing and is logged.
 TEST_F(AtlasFilesTest, AnAtlasPictureIsDecodedOnItsFirstDraw) {
     auto& cache = SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache.addSpriteFramesWithFile("ui.plist"));
@@ -178,8 +180,14 @@ TEST_F(AtlasFilesTest, AnAtlasPictureIsDecodedOnItsFirstDraw) {
         r->endFrame();
     };
     draw(s);
-    EXPECT_TRUE(blue->texture->decoded());
     EXPECT_EQ(r->pixelAt(20, 10), (Color4B{0, 0, 255, 255}));
+    // The renderer keeps its copy; ours is decoded again when asked for, and in grey.
+    EXPECT_FALSE(blue->texture->decoded());
+    EXPECT_EQ(blue->texture->pixelAt(9, 1), (Color4B{0, 0, 255, 255}));
+    s->setShaderProgram(ShaderCache::getInstance().getProgram("ShaderPositionTextureGray"));
+    draw(s);
+    uint8_t grey = grayLevel(0, 0, 255);
+    EXPECT_EQ(r->pixelAt(20, 10), (Color4B{grey, grey, grey, 255}));
 
     // The same header with the picture's data cut off.
     auto whole = FileUtils::getInstance().getStringFromFile("ui.png");
