@@ -5,16 +5,24 @@
 # found go to a scratch folder; the committed seeds are not changed. Fails when a target crashes,
 # leaks, hits undefined behaviour or times out on one input; the input is kept under
 # build-fuzz/artifacts/.
-# Usage: scripts/fuzz.sh [seconds per target]   (default 20, or FUZZ_SECONDS)
+# Usage: scripts/fuzz.sh [seconds per target]   (default 10, or FUZZ_SECONDS; with the build this
+# keeps CI's fuzz step under about 10 minutes for the targets there are)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-secs=${1:-${FUZZ_SECONDS:-20}}
+secs=${1:-${FUZZ_SECONDS:-10}}
 dir="$root/build-fuzz"
 jobs=${FUZZ_JOBS:-4}
 
 targets=()
 for f in "$root"/fuzz/fuzz_*.cpp; do
-  [ -e "$f" ] && targets+=("$(basename "$f" .cpp)")
+  [ -e "$f" ] || continue
+  # "// needs: <source>" on the first line: left out while that source is not in the tree.
+  needs=$(head -n 1 "$f" | sed -n 's|^// needs: ||p')
+  if [ -n "$needs" ] && [ ! -e "$root/$needs" ]; then
+    echo "fuzz: $(basename "$f" .cpp) left out ($needs is not in the tree)"
+    continue
+  fi
+  targets+=("$(basename "$f" .cpp)")
 done
 if [ ${#targets[@]} -eq 0 ]; then
   echo "fuzz: no targets"

@@ -162,6 +162,9 @@ std::variant<GameConfigData, std::string> parseGameConfig(const std::string& tex
         auto cut = what.find("] ");
         if (cut != std::string::npos) what = what.substr(cut + 2);
         return "config error: " + fileName + ": not valid JSON: " + what;
+    } catch (const json::exception&) {
+        // A number too large for a double (out_of_range) was thrown past the parse_error above.
+        return "config error: " + fileName + ": not valid JSON: a number out of range";
     }
     if (!doc.is_object()) return "config error: " + fileName + ": must hold one JSON object";
     for (auto& [k, v] : doc.items()) {

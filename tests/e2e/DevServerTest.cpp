@@ -256,6 +256,29 @@ TEST_F(DevServerTest, ScriptedLoginCreatesListsEntersAndDeletesRoles) {
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos);
 }
 
+TEST_F(DevServerTest, AStateFileWhoseCountersLagItsIdsNeverGetsAnIdTwice) {
+    // A hand-edited store: its counters name ids it already holds.
+    std::ofstream(path("state.json")) << R"({"nextIdentity":10001,"nextRole":100001,"accounts":{
+        "alice":{"identityId":"10001","roles":[{"id":"100001","name":"Lancelot","profession":1,
+                                               "gender":1,"level":3}]}}})";
+    e2e::DevServerProcess server({"--state", path("state.json")});
+    json alice = bridge(server, "alice"), bob = bridge(server, "bob");
+    EXPECT_EQ(alice["identityId"], "10001");
+    EXPECT_NE(bob["identityId"], "10001");
+    e2e::GameClient game(server.tcpPort());
+    ASSERT_EQ(resultOf(game.call(userAuth(alice))).second, 1);
+    auto hero = entered(game.call(create(2, 1, "勇者")));
+    ASSERT_TRUE(hero);
+    EXPECT_NE(hero->id, "100001");
+    // Deleting the new role leaves the old one.
+    BinaryWriter del(ActionEvents::C2G_Character_Delete);
+    del.WriteString(hero->id);
+    ASSERT_TRUE(game.call(del));
+    auto roles = roleList(game);
+    ASSERT_EQ(roles.size(), 1u);
+    EXPECT_EQ(roles[0].name, "Lancelot");
+}
+
 TEST_F(DevServerTest, GameServerAcceptsOnlyWhatTheBridgeGranted) {
     e2e::DevServerProcess server;
     json b = bridge(server, "alice");
@@ -480,6 +503,9 @@ TEST_F(DevServerTest, FaultSwitches) {
 
 TEST_F(DevServerTest, BadFlagsAndStateGiveOneLineAndExitCode2) {
     std::ofstream(path("bad.json")) << "{not json";
+    std::ofstream(path("fraction.json"))
+        << R"({"accounts":{"a":{"identityId":"1","roles":[{"id":"5","name":"x","profession":1,)"
+           R"("gender":1,"level":1e300}]}}})";
     struct Case {
         std::vector<std::string> args;
         std::string line;
@@ -490,6 +516,8 @@ TEST_F(DevServerTest, BadFlagsAndStateGiveOneLineAndExitCode2) {
         {{"--result-code", "C2G_Nope=1"}, "login-devserver: --result-code: unknown message \"C2G_Nope\"\n"},
         {{"--malformed-json", "x"}, "login-devserver: --malformed-json: unknown endpoint \"x\""},
         {{"--state", path("bad.json")}, "login-devserver: state file " + path("bad.json")},
+        {{"--state", path("fraction.json")},
+         "login-devserver: state file " + path("fraction.json") + ": damaged entry: level"},
     };
     for (auto& c : cases) {
         auto r = e2e::runDevserver(c.args);

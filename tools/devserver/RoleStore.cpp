@@ -1,8 +1,12 @@
 #include "RoleStore.h"
 
+#include <charconv>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/native/FileWorker.h"
 
@@ -25,6 +29,33 @@ int32_t nextCodePoint(const std::string& s, size_t& i) {
     }
     i += len;
     return cp;
+}
+
+// The number an id holds, when it is one.
+std::optional<int64_t> idNumber(const std::string& id) {
+    int64_t v = 0;
+    auto r = std::from_chars(id.data(), id.data() + id.size(), v);
+    if (r.ec != std::errc() || r.ptr != id.data() + id.size()) return std::nullopt;
+    return v;
+}
+
+// A whole number field in [lo, hi]; a missing one gives `fallback` when there is one. Anything
+// else (a fraction, a text, a number out of range) is a damaged entry.
+struct Damaged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+int64_t whole(const json& o, const char* key, int64_t lo, int64_t hi,
+              std::optional<int64_t> fallback = std::nullopt) {
+    auto it = o.find(key);
+    if (it == o.end()) {
+        if (fallback) return *fallback;
+        throw Damaged(std::string(key) + " missing");
+    }
+    bool fits = it->is_number_integer() &&
+                (it->is_number_unsigned() ? it->get<uint64_t>() <= uint64_t(hi)
+                                          : it->get<int64_t>() >= lo && it->get<int64_t>() <= hi);
+    if (!fits) throw Damaged(std::string(key) + " is not a whole number in range");
+    return it->get<int64_t>();
 }
 
 }  // namespace
@@ -58,9 +89,12 @@ std::optional<std::string> RoleStore::open(const std::string& path) {
     };
     if (!doc.is_object() || !doc.contains("accounts") || !doc["accounts"].is_object())
         return bad("not a role store (needs an object with \"accounts\")");
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kIntMin = std::numeric_limits<int>::min(),
+                      kIntMax = std::numeric_limits<int>::max();
     try {
-        nextIdentity_ = doc.value("nextIdentity", int64_t(10001));
-        nextRole_ = doc.value("nextRole", int64_t(100001));
+        nextIdentity_ = whole(doc, "nextIdentity", 0, kMax, 10001);
+        nextRole_ = whole(doc, "nextRole", 0, kMax, 100001);
         for (auto& [name, a] : doc["accounts"].items()) {
             Account acc;
             acc.identityId = a.at("identityId").get<std::string>();
@@ -68,17 +102,31 @@ std::optional<std::string> RoleStore::open(const std::string& path) {
                 Role role;
                 role.id = r.at("id").get<std::string>();
                 role.name = r.at("name").get<std::string>();
-                role.profession = r.at("profession").get<int>();
-                role.gender = r.at("gender").get<int>();
-                role.level = r.at("level").get<int>();
-                role.createdMs = r.value("createdMs", int64_t(0));
+                role.profession = static_cast<int>(whole(r, "profession", kIntMin, kIntMax));
+                role.gender = static_cast<int>(whole(r, "gender", kIntMin, kIntMax));
+                role.level = static_cast<int>(whole(r, "level", kIntMin, kIntMax));
+                role.createdMs = whole(r, "createdMs", INT64_MIN, kMax, 0);
                 acc.roles.push_back(role);
             }
             accounts_[name] = acc;
         }
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {  // json::exception or Damaged
         accounts_.clear();
         return bad(std::string("damaged entry: ") + e.what());
+    }
+    // New ids come after every id the file holds, whatever its counters say (a hand-edited or
+    // older file): an id is never handed out twice.
+    auto past = [](int64_t& next, const std::string& id) {
+        auto v = idNumber(id);
+        if (v && *v >= next) next = *v == std::numeric_limits<int64_t>::max() ? *v : *v + 1;
+    };
+    for (const auto& [name, a] : accounts_) {
+        past(nextIdentity_, a.identityId);
+        for (const auto& r : a.roles) past(nextRole_, r.id);
+    }
+    if (nextIdentity_ == kMax || nextRole_ == kMax) {
+        accounts_.clear();
+        return bad("ids used up (nextIdentity or nextRole at the largest number)");
     }
     return std::nullopt;
 }

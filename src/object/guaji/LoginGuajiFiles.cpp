@@ -50,7 +50,9 @@ std::optional<std::string> idText(const ojson& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
     if (v.is_number_unsigned()) return std::to_string(v.get<uint64_t>());
-    if (v.is_number_float() && v.get<double>() == std::floor(v.get<double>()))
+    // A float without a fraction, within the 64-bit range (beyond it is no id).
+    if (v.is_number_float() && v.get<double>() == std::floor(v.get<double>()) &&
+        v.get<double>() >= -9223372036854775808.0 && v.get<double>() < 9223372036854775808.0)
         return std::to_string(int64_t(v.get<double>()));
     return std::nullopt;
 }

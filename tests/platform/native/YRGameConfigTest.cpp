@@ -22,6 +22,9 @@ TEST(YRGameConfig, RejectsBadConfigWithOneLineNamingFileAndKey) {
         std::string text, expected;
     } cases[] = {
         {"{", "config error: c.json: not valid JSON: "},
+        {"9E99949", "config error: c.json: not valid JSON: a number out of range"},
+        {std::string(kMinimal).replace(1, 0, R"("httpTimeout":1e999,)"),
+         "config error: c.json: not valid JSON: a number out of range"},
         {"[]", "config error: c.json: must hold one JSON object"},
         {R"({"platform":"win32"})", "config error: c.json: key \"loginSettingUrl\": missing"},
         {R"({"platform":"pc"})", "config error: c.json: key \"platform\": must be"},

@@ -38,6 +38,9 @@ TEST(LoginGuajiFiles, SettingsGiveTheSwitchTheSlotItsServerAndTheRechargeId) {
         {R"({"index": 5, "all": [{"server": 1}, {}, {}]})", false, 5, std::nullopt, false},
         {R"({"index": 2, "all": [{"server": 1}, null]})", false, 2, std::nullopt, false},
         {R"({"all": {"server": 1}})", false, 1, std::nullopt, true},
+        // A whole float too large for a 64-bit id names no server.
+        {R"({"all": [{"server": 1e300}]})", false, 1, std::nullopt, false},
+        {R"({"all": [{"server": 3.0}]})", false, 1, "3", false},
     };
     for (const auto& c : cases) {
         auto r = Files::readSettings(c.text);
