@@ -1,7 +1,9 @@
 // The whole walk from start-up to the sample game scene, headless, against a real devserver,
 // on the manual clock (a frame of 1/60 s per pass, with up to 1 ms of real time for the
 // network's replies): the client's process CPU time for it (the system's own work; waiting on
-// the network costs none) and its resident memory at the game scene.
+// the network costs none) and its resident memory at the game scene. BM_LoginWalkToGameScene
+// draws nothing (pictures are then never decoded); BM_LoginWalkDrawn also draws every pass into
+// a 960x640 offscreen frame, as the headless host does.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "platform/engine/UserDefault.h"
 #include "platform/native/CredentialStore.h"
 #include "platform/native/YRGameConfig.h"
+#include "platform/render/OffscreenRenderer.h"
 #include "platform/script/ScriptHost.h"
 #include "src/main.h"
 
@@ -38,7 +41,7 @@ double rssMb() {
     return 0;
 }
 
-void BM_LoginWalkToGameScene(benchmark::State& state) {
+void walkToGameScene(benchmark::State& state, bool draw) {
     namespace fs = std::filesystem;
     for (auto _ : state) {
         auto dir = fs::temp_directory_path() / ("loginwalk-" + std::to_string(::getpid()));
@@ -62,6 +65,8 @@ void BM_LoginWalkToGameScene(benchmark::State& state) {
         yr::LogCapture capture;
         yr::ManualClock clock;
         yr::Director::getInstance().setClock(&clock);
+        auto frame = draw ? yr::OffscreenRenderer::create(960, 640) : nullptr;
+        yr::Director::getInstance().setRenderer(frame.get());
         auto wall0 = std::chrono::steady_clock::now();
         double cpu0 = cpuMillis();
         Entry::run();
@@ -71,6 +76,7 @@ void BM_LoginWalkToGameScene(benchmark::State& state) {
             yr::MainThreadQueue::instance().waitFor(1000);
             clock.advanceMicros(16'667);
             yr::Director::getInstance().tickByClock();
+            if (frame) yr::Director::getInstance().drawFrame();
         }
         double cpu = cpuMillis() - cpu0;
         double wall =
@@ -84,12 +90,20 @@ void BM_LoginWalkToGameScene(benchmark::State& state) {
         Entry::resetForTests();
         yr::Director::getInstance().reset();
         yr::Director::getInstance().setClock(nullptr);
+        yr::Director::getInstance().setRenderer(nullptr);
         cfg->setData({});
         yr::CredentialStore::setInstance(nullptr);
         fs::remove_all(dir);
     }
 }
+void BM_LoginWalkToGameScene(benchmark::State& state) {
+    walkToGameScene(state, false);
+}
+void BM_LoginWalkDrawn(benchmark::State& state) {
+    walkToGameScene(state, true);
+}
 BENCHMARK(BM_LoginWalkToGameScene)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginWalkDrawn)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -39,23 +39,24 @@ Texture2D::Ptr TextureCache::addImage(const std::string& path) {
         log("[ERROR] TextureCache: cannot decode image: " + path);
         return nullptr;
     }
-    Texture2D::Ptr t = revive(full, *bytes);
+    Source source{bytes->size(), std::hash<std::string_view>{}(*bytes)};
+    Texture2D::Ptr t = revive(full, source);
+    if (!t) t = Texture2D::createDeferred(std::move(*bytes));
     if (!t) t = Texture2D::createFromMemory(bytes->data(), bytes->size());
     if (!t) {
         log("[ERROR] TextureCache: cannot decode image: " + path);
         return nullptr;
     }
     textures_[full] = t;
-    sources_[full] = {bytes->size(), std::hash<std::string_view>{}(*bytes)};
+    sources_[full] = source;
     return t;
 }
 
-Texture2D::Ptr TextureCache::revive(const std::string& key, const std::string& bytes) {
+Texture2D::Ptr TextureCache::revive(const std::string& key, const Source& source) {
     for (auto it = retained_.begin(); it != retained_.end(); ++it) {
         if (it->key != key) continue;
         Texture2D::Ptr t;
-        if (it->source.size == bytes.size() &&
-            it->source.hash == std::hash<std::string_view>{}(bytes))
+        if (it->source.size == source.size && it->source.hash == source.hash)
             t = it->texture;  // else the file changed: decoded anew
         retainedBytes_ -= pixelBytes(*it->texture);
         retained_.erase(it);

@@ -40,13 +40,13 @@ class TextureCache {
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
     void retire(const std::string& key, Texture2D::Ptr texture);
-    Texture2D::Ptr revive(const std::string& key, const std::string& bytes);
 
     // What a file-backed texture was decoded from: its size and a hash of its bytes.
     struct Source {
         size_t size = 0;
         size_t hash = 0;
     };
+    Texture2D::Ptr revive(const std::string& key, const Source& source);
     struct Retained {
         std::string key;
         Source source;

@@ -23,7 +23,9 @@ Rect intersect(const Rect& a, const Rect& b) {
     return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
-SDL_Color sdlColor(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+SDL_Color sdlColor(Color4B c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ void forgetTextureUploads(uint64_t textureId) {
     for (auto* r : liveRenderers()) r->forgetTexture(textureId);
 }
 
-SdlRenderer::SdlRenderer() { liveRenderers().push_back(this); }
+SdlRenderer::SdlRenderer() {
+    liveRenderers().push_back(this);
+}
 
 SdlRenderer::~SdlRenderer() {
     std::erase(liveRenderers(), this);
@@ -94,6 +98,7 @@ SDL_Texture* SdlRenderer::upload(const TextureDraw& d) {
         }
         SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(slot, SDL_ScaleModeLinear);
+        d.texture->dropPixels();
     }
     return slot;
 }
@@ -133,8 +138,10 @@ void SdlRenderer::drawTexture(const TextureDraw& d) {
     if (d.flipX) std::swap(u0, u1);
     if (d.flipY) std::swap(v0, v1);
     const Rect& l = d.local;
-    Vec2 corners[4] = {{l.getMinX(), l.getMaxY()}, {l.getMaxX(), l.getMaxY()},
-                       {l.getMaxX(), l.getMinY()}, {l.getMinX(), l.getMinY()}};
+    Vec2 corners[4] = {{l.getMinX(), l.getMaxY()},
+                       {l.getMaxX(), l.getMaxY()},
+                       {l.getMaxX(), l.getMinY()},
+                       {l.getMinX(), l.getMinY()}};
     SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
@@ -156,8 +163,10 @@ void SdlRenderer::fillRect(const Rect& local, const AffineTransform& t, Color4B 
         SDL_RenderFillRectF(r_, &r);
         return;
     }
-    Vec2 corners[4] = {{local.getMinX(), local.getMaxY()}, {local.getMaxX(), local.getMaxY()},
-                       {local.getMaxX(), local.getMinY()}, {local.getMinX(), local.getMinY()}};
+    Vec2 corners[4] = {{local.getMinX(), local.getMaxY()},
+                       {local.getMaxX(), local.getMaxY()},
+                       {local.getMaxX(), local.getMinY()},
+                       {local.getMinX(), local.getMinY()}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 p = t.apply(corners[i]);

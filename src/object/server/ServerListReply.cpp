@@ -92,8 +92,7 @@ class FieldsBuilder {
     bool recommended(uint32_t begin, uint32_t end) const {
         for (uint32_t i = begin; i < end; ++i) {
             const auto& f = store_->fields[i];
-            if (store_->keys[f.key] == "isRecommend")
-                return f.value.isNumber() && f.value.asReal() == 1;
+            if (f.key == recommendId_) return f.value.isNumber() && f.value.asReal() == 1;
         }
         return false;
     }
@@ -112,6 +111,7 @@ class FieldsBuilder {
             keys.emplace_back(k);
             ids_.emplace(std::string(k), id);
             isUrl_.push_back(isEntryUrlKey(k));
+            if (k == "isRecommend") recommendId_ = id;
         }
         if (place >= lastAt_.size()) lastAt_.resize(place + 1);
         lastAt_[place] = id;
@@ -143,6 +143,7 @@ class FieldsBuilder {
     std::vector<uint32_t> lastAt_;
     std::vector<bool> isUrl_;  // by key index: an address, kept only when http(s)
     uint64_t seen_ = 0;        // keys (below 64) put in the current entry
+    uint32_t recommendId_ = std::numeric_limits<uint32_t>::max();  // "isRecommend" once seen
 };
 
 bool isNumberZero(const element& st) {

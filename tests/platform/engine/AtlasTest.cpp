@@ -8,6 +8,8 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/TextureCache.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/render/ShaderCache.h"
 
 namespace yr {
 namespace {
@@ -152,6 +154,54 @@ TEST_F(AtlasFilesTest, TextureCacheKeysByFullPathAndDecodesByContent) {
     tc.removeUnusedTextures();
     EXPECT_EQ(tc.count(), 1u);
     EXPECT_EQ(tc.getTextureForKey("icon.pvr"), p);
+}
+
+// An atlas's frames are known from its description and the picture's header; the picture is
+// decoded when a frame is first drawn, and its pixels freed once the renderer has them. A body
+// that fails to decode draws nothing and is logged.
+TEST_F(AtlasFilesTest, AnAtlasPictureIsDecodedOnItsFirstDraw) {
+    auto& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui.plist"));
+    auto blue = cache.getSpriteFrameByName("blue.png");
+    ASSERT_TRUE(blue);
+    EXPECT_FALSE(blue->texture->decoded());
+    EXPECT_EQ(blue->texture->getContentSize(), Size(16, 8));
+    EXPECT_FALSE(cache.getSpriteFrameByName("outside.png"));  // checked against the header
+
+    auto r = OffscreenRenderer::create(40, 20);
+    ASSERT_TRUE(r);
+    r->setClearColor({0, 0, 0, 255});
+    auto s = Sprite::createWithSpriteFrameName("blue.png");
+    ASSERT_TRUE(s);
+    s->setPosition(20, 10);
+    auto draw = [&](const Node::Ptr& n) {
+        r->beginFrame();
+        n->visit(*r, DrawState{});
+        r->endFrame();
+    };
+    draw(s);
+    EXPECT_EQ(r->pixelAt(20, 10), (Color4B{0, 0, 255, 255}));
+    // The renderer keeps its copy; ours is decoded again when asked for, and in grey.
+    EXPECT_FALSE(blue->texture->decoded());
+    EXPECT_EQ(blue->texture->pixelAt(9, 1), (Color4B{0, 0, 255, 255}));
+    s->setShaderProgram(ShaderCache::getInstance().getProgram("ShaderPositionTextureGray"));
+    draw(s);
+    uint8_t grey = grayLevel(0, 0, 255);
+    EXPECT_EQ(r->pixelAt(20, 10), (Color4B{grey, grey, grey, 255}));
+
+    // The same header with the picture's data cut off.
+    auto whole = FileUtils::getInstance().getStringFromFile("ui.png");
+    ASSERT_TRUE(whole);
+    writeFile(dir.file("cut.png"), whole->substr(0, 40));
+    writeFile(dir.file("cut.plist"), R"({"frames": [{"name": "cut.png", "rect": [0, 0, 8, 8]}]})");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("cut.plist"));
+    auto cut = Sprite::createWithSpriteFrameName("cut.png");
+    ASSERT_TRUE(cut);
+    cut->setPosition(20, 10);
+    LogCapture logs;
+    draw(cut);
+    EXPECT_EQ(r->pixelAt(20, 10), (Color4B{0, 0, 0, 255}));
+    EXPECT_TRUE(logs.contains("cannot decode image of 16x8"));
 }
 
 // A removed file texture comes back for the same bytes without a second decode (a scene change
