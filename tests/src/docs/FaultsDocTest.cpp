@@ -13,7 +13,7 @@ namespace {
 const std::vector<std::string> kColumns = {"fault", "switches", "player",  "screen", "ends",
                                            "text",  "buttons",  "goes on", "then",   "end screen"};
 
-// A text spec as the doc shows it: the spec in backticks, a login text quoted after it.
+// An expected text as the doc shows it: the key in backticks, a login text quoted after it.
 std::string textCell(const std::string& t) {
     if (t.empty()) return "";
     if (t == "empty") return "(empty)";
