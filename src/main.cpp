@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <lua.hpp>
 
 #include "platform/engine/CallbackGuard.h"
 #include "platform/engine/FileUtils.h"
@@ -167,7 +168,13 @@ void main() {
         if (h.releaseLoadPackage) h.releaseLoadPackage();
         if (!readApp && !copy && h.loadVdx) h.loadVdx();
     }
-    ScriptApi::install();
+    {
+        // Everything the install makes stays reachable: collecting meanwhile is wasted work.
+        lua_State* L = yr::ScriptHost::instance().state();
+        lua_gc(L, LUA_GCSTOP, 0);
+        ScriptApi::install();
+        lua_gc(L, LUA_GCRESTART, 0);
+    }
     // 8-10.
     init();
     GlobalEventSystem->Fire(GameEvent::EventShowGetServerListHUD);
