@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libsimdjson-dev
+  libcurl4-openssl-dev libcurl3-gnutls nlohmann-json3-dev libcpp-httplib-dev libsimdjson-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
   libluajit-5.1-dev libssl-dev libsodium-dev libzstd-dev

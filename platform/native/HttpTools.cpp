@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/LogEscape.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/native/CurlGlobal.h"
 #include "platform/native/YRGameConfig.h"
 
 namespace {
@@ -177,8 +178,7 @@ void HttpTools::Worker::run() {
 }
 
 HttpTools* HttpTools::getInstance() {
-    static bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!curlReady) return nullptr;
+    if (!yr::curlGlobalInit()) return nullptr;
     auto& slot = instanceSlot();
     if (!slot) {
         slot.reset(new HttpTools());

@@ -1,7 +1,10 @@
 #include "platform/native/Vdx.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
+// The low-level digest calls hash with OpenSSL's assembly without starting its provider tables
+// (about 2 MB of library pages that nothing else here needs).
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -305,8 +308,10 @@ bool isValidPath(std::string_view path) {
 
 Digest sha256(std::string_view data) {
     Digest d{};
-    unsigned int n = 0;
-    EVP_Digest(data.data(), data.size(), d.data(), &n, EVP_sha256(), nullptr);
+    SHA256_CTX c;
+    SHA256_Init(&c);
+    SHA256_Update(&c, data.data(), data.size());
+    SHA256_Final(d.data(), &c);
     return d;
 }
 

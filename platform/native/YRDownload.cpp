@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <openssl/evp.h>
+// The low-level MD5 hashes with OpenSSL's assembly without starting its provider tables.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/LogEscape.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/native/CurlGlobal.h"
 #include "platform/native/FileWorker.h"
 #include "platform/native/HttpTools.h"
 
@@ -30,13 +33,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct CurlInit {
-    CurlInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-void ensureCurl() {
-    static CurlInit once;
-}
-
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -47,21 +43,18 @@ std::string lower(std::string s) {
 // little left to do.
 class FileSink {
   public:
-    explicit FileSink(int fd) : fd_(fd), md_(EVP_MD_CTX_new()) {
-        EVP_DigestInit_ex(md_, EVP_md5(), nullptr);
+    explicit FileSink(int fd) : fd_(fd) {
+        MD5_Init(&md_);
         hasher_ = std::thread([this] {
             consume(hashQ_, [this](const std::string& b) {
-                EVP_DigestUpdate(md_, b.data(), b.size());
+                MD5_Update(&md_, b.data(), b.size());
                 return true;
             });
         });
         writer_ = std::thread(
             [this] { consume(writeQ_, [this](const std::string& b) { return writeBlock(b); }); });
     }
-    ~FileSink() {
-        finish();
-        EVP_MD_CTX_free(md_);
-    }
+    ~FileSink() { finish(); }
     // False once a write has failed.
     bool push(const char* p, size_t n) {
         std::unique_lock<std::mutex> lock(mu_);
@@ -96,9 +89,9 @@ class FileSink {
     }
     int error() const { return errno_; }
     std::string md5Hex() {
-        unsigned char d[EVP_MAX_MD_SIZE];
-        unsigned int n = 0;
-        EVP_DigestFinal_ex(md_, d, &n);
+        unsigned char d[MD5_DIGEST_LENGTH];
+        MD5_Final(d, &md_);
+        const unsigned n = MD5_DIGEST_LENGTH;
         static const char* digits = "0123456789abcdef";
         std::string out;
         for (unsigned i = 0; i < n; ++i) {
@@ -161,7 +154,7 @@ class FileSink {
     }
 
     int fd_;
-    EVP_MD_CTX* md_;
+    MD5_CTX md_;
     std::thread hasher_, writer_;
     std::mutex mu_;
     std::condition_variable cv_;
@@ -224,7 +217,7 @@ void setCommon(CURL* c, const std::string& url, long timeout, const std::string&
 }  // namespace
 
 std::unique_ptr<YRDownload> YRDownload::create() {
-    ensureCurl();
+    curlGlobalInit();
     return std::unique_ptr<YRDownload>(new YRDownload());
 }
 

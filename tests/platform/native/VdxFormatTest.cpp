@@ -134,4 +134,20 @@ TEST(VdxFormat, PathsMustBePlainRelativePaths) {
     EXPECT_FALSE(std::filesystem::exists(f.path("bad.vdx")));
 }
 
+// The entry and package digests are SHA-256 (both sides of a package use this function, so a
+// wrong hash would still round-trip): the standard's test vectors, one past a block boundary.
+TEST(VdxFormat, DigestIsSha256) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'),
+         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"}};
+    for (const auto& [data, hex] : cases) {
+        Digest d = sha256(data);
+        EXPECT_EQ(toHex(d.data(), d.size()), hex) << data.size();
+    }
+}
+
 }  // namespace
