@@ -10,6 +10,7 @@
 #include "platform/engine/DesktopHost.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/FontResolver.h"
 #include "platform/engine/HostOptions.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UserDefault.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
         return usageError("cannot write screenshot file " + o.screenshotPath);
     if (!o.logPath.empty() && !yr::setLogFile(o.logPath))
         return usageError("cannot write log file " + o.logPath);
+    yr::FontResolver::warmUpInBackground();  // the font configuration loads while the window opens
     // The system's objects go while the platform singletons they talk to still exist.
     if (o.uiDemo) return yr::runDesktopHost(o, [] { app::runUiDemo(LOGIN_ART_DIR); }, Entry::resetForTests);
     return yr::runDesktopHost(o, entry, Entry::resetForTests);

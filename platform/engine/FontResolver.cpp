@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
+#include <thread>
 #include <tuple>
 
 #include "platform/engine/Log.h"
@@ -46,7 +47,8 @@ std::vector<FontFace> queryFontconfig(const std::string& name) {
             FcPatternGetString(f, FC_FAMILY, 0, &family);
             std::string path = reinterpret_cast<const char*>(file);
             if (!looksLikeFontFile(path)) continue;  // bitmap-only formats
-            out.push_back(FontFace{path, index, family ? reinterpret_cast<const char*>(family) : ""});
+            out.push_back(
+                FontFace{path, index, family ? reinterpret_cast<const char*>(family) : ""});
         }
         FcFontSetDestroy(set);
     }
@@ -54,7 +56,28 @@ std::vector<FontFace> queryFontconfig(const std::string& name) {
     return out;
 }
 
+// fontconfig reads its whole configuration on first use, several milliseconds of file parsing.
+struct ConfigWarmUp {
+    std::thread thread;
+    bool resolverMade = false;
+    void join() {
+        if (thread.joinable()) thread.join();
+    }
+    ~ConfigWarmUp() { join(); }
+};
+
+ConfigWarmUp& warmUp() {
+    static ConfigWarmUp w;
+    return w;
+}
+
 }  // namespace
+
+void FontResolver::warmUpInBackground() {
+    ConfigWarmUp& w = warmUp();
+    if (w.resolverMade || w.thread.joinable()) return;
+    w.thread = std::thread([] { FcInit(); });
+}
 
 FontResolver& FontResolver::getInstance() {
     static FontResolver r;
@@ -62,6 +85,8 @@ FontResolver& FontResolver::getInstance() {
 }
 
 FontResolver::FontResolver() {
+    warmUp().resolverMade = true;
+    warmUp().join();
     if (!TTF_WasInit() && TTF_Init() != 0) log(std::string("[ERROR] fonts: ") + TTF_GetError());
 }
 

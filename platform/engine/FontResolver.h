@@ -23,8 +23,12 @@ struct FontFace {
 // fontconfig's order, for glyphs the first lacks. Opened fonts are cached per face and pixel
 // size. Main thread only.
 class FontResolver {
-public:
+  public:
     static FontResolver& getInstance();
+    // Starts reading the font configuration on a thread of its own, so that the first text
+    // does not wait for it; the resolver's first use joins it. Does nothing once the resolver
+    // is in use.
+    static void warmUpInBackground();
 
     // Never empty while any font is installed.
     const std::vector<FontFace>& facesFor(const std::string& fontName);
@@ -37,7 +41,7 @@ public:
     // Forget opened fonts (tests, memory pressure).
     void closeAll();
 
-private:
+  private:
     FontResolver();
     ~FontResolver();
     std::map<std::string, std::vector<FontFace>> chains_;
