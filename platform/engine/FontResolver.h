@@ -23,7 +23,7 @@ struct FontFace {
 // fontconfig's order, for glyphs the first lacks. Opened fonts are cached per face and pixel
 // size. Main thread only.
 class FontResolver {
-  public:
+public:
     static FontResolver& getInstance();
     // Starts reading the font configuration on a thread of its own, so that the first text
     // does not wait for it; the resolver's first use joins it. Does nothing once the resolver
@@ -41,7 +41,7 @@ class FontResolver {
     // Forget opened fonts (tests, memory pressure).
     void closeAll();
 
-  private:
+private:
     FontResolver();
     ~FontResolver();
     std::map<std::string, std::vector<FontFace>> chains_;

@@ -18,16 +18,16 @@ WindowDrawing chooseWindowDrawing(const char* driverHint, const std::string& dri
 
 // Draws into a desktop window (SDL's video subsystem must be initialised by the host).
 class WindowRenderer final : public SdlRenderer {
-  public:
+public:
     // Null (and a log line) when no window can be opened.
     static std::unique_ptr<WindowRenderer> create(const std::string& title, int width, int height);
     ~WindowRenderer() override;
     SDL_Window* window() const { return window_; }
 
-  protected:
+protected:
     void present() override;
 
-  private:
+private:
     WindowRenderer() = default;
     SDL_Window* window_ = nullptr;
 };
