@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +96,10 @@ void SdlRenderer::endFrame() {
     SDL_RenderFlush(r_);
     // The renderer holds its copies now: decoded pixels that can be had again go.
     for (auto& [id, t] : uploadedThisPass_) t->dropPixels();
+#ifdef __GLIBC__
+    // The allocator keeps freed pictures as holes inside its heap: give their pages back.
+    if (!uploadedThisPass_.empty()) malloc_trim(0);
+#endif
     uploadedThisPass_.clear();
     if (!pendingShot_.empty()) {
         lastShotOk_ = saveScreenshot(pendingShot_);
