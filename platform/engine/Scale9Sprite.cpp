@@ -91,6 +91,7 @@ void Scale9Sprite::draw(Renderer& r, const DrawState& state) {
     Axis ay = splitAxis(h, in.origin.y, h - in.getMaxY(), size.height);
     TextureDraw d;
     d.texture = frame_->texture.get();
+    d.region = fr;
     d.transform = state.transform;
     d.color = drawColor(getColor(), state.opacity);
     d.effect = program_->effect;

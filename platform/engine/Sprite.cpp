@@ -120,6 +120,7 @@ void Sprite::draw(Renderer& r, const DrawState& state) {
     TextureDraw d;
     d.texture = texture_.get();
     d.source = rect_;
+    if (frame_ && frame_->texture == texture_) d.region = frame_->rect;
     d.local = Rect(offsetPosition_.x, offsetPosition_.y, rect_.size.width, rect_.size.height);
     d.transform = state.transform;
     d.color = drawColor(getColor(), state.opacity);

@@ -18,6 +18,9 @@ enum class DrawEffect : uint8_t { Color, Gray };
 struct TextureDraw {
     const Texture2D* texture = nullptr;
     Rect source;
+    // The part of the texture the picture lies in (an atlas frame, whole pixels): a renderer may
+    // upload that part alone. Empty: the whole texture.
+    Rect region;
     Rect local;
     AffineTransform transform;
     Color4B color;  // tint (rgb) and opacity (a)
@@ -30,7 +33,7 @@ struct TextureDraw {
 // share one drawing implementation so they draw the same pixels. Coordinates handed to a renderer
 // are screen space with y up and the origin bottom-left.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void beginFrame() = 0;
     virtual void endFrame() = 0;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -42,12 +45,17 @@ SdlRenderer::~SdlRenderer() {
     destroyNow();
 }
 
+void SdlRenderer::destroy(Piece& p) {
+    if (p.color) SDL_DestroyTexture(p.color);
+    if (p.gray) SDL_DestroyTexture(p.gray);
+    p.color = p.gray = nullptr;
+}
+
 void SdlRenderer::destroyNow() {
-    for (auto& [id, u] : uploads_) {
-        if (u.color) SDL_DestroyTexture(u.color);
-        if (u.gray) SDL_DestroyTexture(u.gray);
-    }
+    for (auto& [id, u] : uploads_)
+        for (Piece& p : u.pieces) destroy(p);
     uploads_.clear();
+    uploadedThisPass_.clear();
     if (r_) SDL_DestroyRenderer(r_);
     r_ = nullptr;
 }
@@ -59,11 +67,19 @@ void SdlRenderer::attach(SDL_Renderer* r, int width, int height) {
 }
 
 void SdlRenderer::forgetTexture(uint64_t id) {
+    std::erase_if(uploadedThisPass_, [&](const auto& e) { return e.first == id; });
     auto it = uploads_.find(id);
     if (it == uploads_.end()) return;
-    if (it->second.color) SDL_DestroyTexture(it->second.color);
-    if (it->second.gray) SDL_DestroyTexture(it->second.gray);
+    for (Piece& p : it->second.pieces) destroy(p);
     uploads_.erase(it);
+}
+
+long SdlRenderer::uploadedTexels() const {
+    long n = 0;
+    for (const auto& [id, u] : uploads_)
+        for (const Piece& p : u.pieces)
+            n += long(p.w) * p.h * ((p.color ? 1 : 0) + (p.gray ? 1 : 0));
+    return n;
 }
 
 void SdlRenderer::beginFrame() {
@@ -78,6 +94,13 @@ void SdlRenderer::beginFrame() {
 
 void SdlRenderer::endFrame() {
     SDL_RenderFlush(r_);
+    // The renderer holds its copies now: decoded pixels that can be had again go.
+    for (auto& [id, t] : uploadedThisPass_) t->dropPixels();
+#ifdef __GLIBC__
+    // The allocator keeps freed pictures as holes inside its heap: give their pages back.
+    if (!uploadedThisPass_.empty()) malloc_trim(0);
+#endif
+    uploadedThisPass_.clear();
     if (!pendingShot_.empty()) {
         lastShotOk_ = saveScreenshot(pendingShot_);
         pendingShot_.clear();
@@ -85,23 +108,88 @@ void SdlRenderer::endFrame() {
     present();
 }
 
-SDL_Texture* SdlRenderer::upload(const TextureDraw& d) {
-    Upload& u = uploads_[d.texture->id()];
-    SDL_Texture*& slot = d.effect == DrawEffect::Gray ? u.gray : u.color;
+// A region's piece is the region with a border of one pixel (inside the texture): the software
+// rasteriser may read one texel past a source's edge, and it finds the same texel there as in
+// the whole texture.
+const SdlRenderer::Piece* SdlRenderer::upload(const TextureDraw& d) {
+    const Texture2D& t = *d.texture;
+    const int tw = t.getPixelsWide(), th = t.getPixelsHigh();
+    const Rect& s = d.source;
+    const long sx = std::lround(s.origin.x), sy = std::lround(s.origin.y);
+    const long sx1 = sx + std::lround(s.size.width), sy1 = sy + std::lround(s.size.height);
+    // The source (as drawn, and in whole pixels) within x0..x1, y0..y1.
+    auto within = [&](int x0, int y0, int x1, int y1) {
+        return s.getMinX() >= float(x0) && s.getMinY() >= float(y0) && s.getMaxX() <= float(x1) &&
+               s.getMaxY() <= float(y1) && sx >= x0 && sy >= y0 && sx1 <= x1 && sy1 <= y1;
+    };
+    auto whole = [&](const Piece& p) { return p.x == 0 && p.y == 0 && p.w == tw && p.h == th; };
+    Upload& u = uploads_[t.id()];
+    Piece* hit = nullptr;
+    for (Piece& p : u.pieces)
+        if (whole(p) || within(p.x0, p.y0, p.x1, p.y1)) {
+            hit = &p;
+            break;
+        }
+    if (!hit) {
+        const Rect& g = d.region;
+        Piece want;
+        want.x0 = int(std::lround(g.origin.x)), want.y0 = int(std::lround(g.origin.y));
+        want.x1 = want.x0 + int(std::lround(g.size.width));
+        want.y1 = want.y0 + int(std::lround(g.size.height));
+        want.x = std::max(want.x0 - 1, 0);
+        want.y = std::max(want.y0 - 1, 0);
+        want.w = std::min(want.x1 + 1, tw) - want.x;
+        want.h = std::min(want.y1 + 1, th) - want.y;
+        long used = long(want.w) * want.h;
+        for (const Piece& p : u.pieces) used += long(p.w) * p.h;
+        const bool region = want.x1 > want.x0 && want.y1 > want.y0 && want.x0 >= 0 &&
+                            want.y0 >= 0 && want.x1 <= tw && want.y1 <= th &&
+                            within(want.x0, want.y0, want.x1, want.y1) && used * 2 <= long(tw) * th;
+        if (!region) {
+            for (Piece& p : u.pieces) destroy(p);
+            u.pieces.clear();
+            want = Piece{0, 0, tw, th, 0, 0, tw, th};
+        }
+        u.pieces.push_back(want);
+        hit = &u.pieces.back();
+    }
+    const bool gray = d.effect == DrawEffect::Gray;
+    SDL_Texture*& slot = gray ? hit->gray : hit->color;
     if (!slot) {
-        SDL_Surface* s =
-            d.effect == DrawEffect::Gray ? d.texture->graySurface() : d.texture->surface();
-        slot = SDL_CreateTextureFromSurface(r_, s);
+        SDL_Surface* full = gray ? t.graySurface() : t.surface();
+        SDL_Surface* part = full;
+        if (full && !whole(*hit)) {
+            auto* px = static_cast<uint8_t*>(full->pixels) + hit->y * full->pitch +
+                       hit->x * full->format->BytesPerPixel;
+            part = SDL_CreateRGBSurfaceWithFormatFrom(
+                px, hit->w, hit->h, full->format->BitsPerPixel, full->pitch, full->format->format);
+        }
+        slot = part ? SDL_CreateTextureFromSurface(r_, part) : nullptr;
+        if (part != full) SDL_FreeSurface(part);
         if (!slot) {
             log(std::string("[ERROR] renderer: texture upload failed: ") + SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(slot, SDL_ScaleModeLinear);
-        d.texture->dropPixels();
+        if (std::none_of(uploadedThisPass_.begin(), uploadedThisPass_.end(),
+                         [&](const auto& e) { return e.first == t.id(); }))
+            uploadedThisPass_.emplace_back(t.id(), &t);
     }
-    return slot;
+    return hit;
 }
+
+namespace {
+
+// A texture coordinate for an extent of `size` texels that the rasteriser (which truncates
+// coordinate times size) turns into texel `texel`.
+float texelCoord(int texel, int size) {
+    float c = float(texel) / float(size);
+    while (int(c * float(size)) < texel) c = std::nextafter(c, 2.0f);
+    return c;
+}
+
+}  // namespace
 
 void SdlRenderer::drawTexture(const TextureDraw& d) {
     if (!d.texture || d.color.a == 0 || clipEmpty_) return;
@@ -111,15 +199,17 @@ void SdlRenderer::drawTexture(const TextureDraw& d) {
     if (screen.getMaxX() < 0 || screen.getMinX() > width_ || screen.getMaxY() < 0 ||
         screen.getMinY() > height_)
         return;
-    SDL_Texture* tex = upload(d);
-    if (!tex) return;
+    const Piece* piece = upload(d);
+    if (!piece) return;
+    SDL_Texture* tex = d.effect == DrawEffect::Gray ? piece->gray : piece->color;
     SDL_SetTextureColorMod(tex, d.color.r, d.color.g, d.color.b);
     SDL_SetTextureAlphaMod(tex, d.color.a);
     ++drawCalls_;
     const Rect& s = d.source;
     if (t.b == 0 && t.c == 0) {
-        SDL_Rect src{int(std::lround(s.origin.x)), int(std::lround(s.origin.y)),
-                     int(std::lround(s.size.width)), int(std::lround(s.size.height))};
+        SDL_Rect src{int(std::lround(s.origin.x)) - piece->x,
+                     int(std::lround(s.origin.y)) - piece->y, int(std::lround(s.size.width)),
+                     int(std::lround(s.size.height))};
         SDL_FRect dst{screen.origin.x, toSdlY(screen.getMaxY()), screen.size.width,
                       screen.size.height};
         int flip = SDL_FLIP_NONE;
@@ -135,6 +225,14 @@ void SdlRenderer::drawTexture(const TextureDraw& d) {
     float tw = float(d.texture->getPixelsWide()), th = float(d.texture->getPixelsHigh());
     float u0 = s.getMinX() / tw, u1 = s.getMaxX() / tw;
     float v0 = s.getMinY() / th, v1 = s.getMaxY() / th;  // v0 = top row
+    if (piece->w != int(tw) || piece->h != int(th)) {
+        // The same texels as on the whole texture, counted from the piece's corner.
+        auto onPiece = [](float c, float size, int at, int extent) {
+            return texelCoord(int(c * size) - at, extent);
+        };
+        u0 = onPiece(u0, tw, piece->x, piece->w), u1 = onPiece(u1, tw, piece->x, piece->w);
+        v0 = onPiece(v0, th, piece->y, piece->h), v1 = onPiece(v1, th, piece->y, piece->h);
+    }
     if (d.flipX) std::swap(u0, u1);
     if (d.flipY) std::swap(v0, v1);
     const Rect& l = d.local;

@@ -14,9 +14,11 @@ namespace yr {
 
 // The drawing shared by both backends, over an SDL renderer (a window's or a software surface's),
 // so the window and the offscreen image show the same pixels. Textures are uploaded on first draw
-// and forgotten when the texture dies; the grey effect uses a grey copy made in software.
+// and forgotten when the texture dies; the grey effect uses a grey copy made in software. A draw
+// that names its region (an atlas frame) uploads that region alone while the regions of one
+// texture stay under half of it; past that, or for a draw without one, the whole texture goes up.
 class SdlRenderer : public Renderer {
-public:
+  public:
     ~SdlRenderer() override;
 
     void beginFrame() override;
@@ -39,10 +41,13 @@ public:
     bool screenshotPending() const { return !pendingShot_.empty(); }
     // Result of the last requested screenshot.
     bool lastScreenshotOk() const { return lastShotOk_; }
+    // Texels the renderer holds for the textures drawn, counted once per effect (tests,
+    // benchmarks).
+    long uploadedTexels() const;
     // Drops the uploads of one texture (called when a texture dies).
     void forgetTexture(uint64_t id);
 
-protected:
+  protected:
     SdlRenderer();
     // Takes ownership of the SDL renderer.
     void attach(SDL_Renderer* r, int width, int height);
@@ -51,12 +56,22 @@ protected:
     // Frees the uploads and the SDL renderer now (a subclass whose target outlives them).
     void destroyNow();
 
-private:
-    struct Upload {
+  private:
+    // One uploaded rectangle of a texture (pixels, origin top-left) and the region it serves
+    // (x0..x1, y0..y1: the same rectangle for the whole texture).
+    struct Piece {
+        int x = 0, y = 0, w = 0, h = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         SDL_Texture* color = nullptr;
         SDL_Texture* gray = nullptr;
     };
-    SDL_Texture* upload(const TextureDraw& d);
+    struct Upload {
+        std::vector<Piece> pieces;  // the whole texture is one piece covering it
+    };
+    // The uploaded piece that holds the draw's source (made now when there is none); null when
+    // the upload fails.
+    const Piece* upload(const TextureDraw& d);
+    static void destroy(Piece& p);
     void applyClip();
     float toSdlY(float yUp) const { return float(height_) - yUp; }
 
@@ -64,6 +79,9 @@ private:
     int width_ = 0, height_ = 0;
     Color4B clear_{0, 0, 0, 255};
     std::unordered_map<uint64_t, Upload> uploads_;
+    // Textures uploaded from during this pass: their decoded pixels go at its end, so several
+    // regions of one atlas drawn in a pass share one decode.
+    std::vector<std::pair<uint64_t, const Texture2D*>> uploadedThisPass_;
     std::vector<Rect> clips_;  // screen space, already intersected
     bool clipEmpty_ = false;
     int drawCalls_ = 0;
