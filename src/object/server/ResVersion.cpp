@@ -26,6 +26,8 @@ bool accept(const std::string& replyBody) {
     return true;
 }
 
-bool needsUpdate() { return false; }
+bool needsUpdate() {
+    return false;
+}
 
 }  // namespace ResVersion

@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -65,10 +66,14 @@ bool isEntryUrlKey(std::string_view k) {
 
 // The entries' fields in one shared store, each key text kept once. An entry is read as its
 // property table would keep it: a key given twice holds its last value, and a refused address
-// or a null leaves the key absent.
+// or a null leaves the key absent. Numbers and flags are kept in the field, texts in one text
+// store; only lists and objects are made into values here.
 class FieldsBuilder {
   public:
-    FieldsBuilder() : store_(std::make_shared<ServerObject::Fields>()) {}
+    using Field = ServerObject::Field;
+    explicit FieldsBuilder(size_t textHint) : store_(std::make_shared<ServerObject::Fields>()) {
+        store_->texts.reserve(textHint);
+    }
 
     ServerObject::Fields& store() { return *store_; }
     std::shared_ptr<const ServerObject::Fields> share() const { return store_; }
@@ -81,10 +86,10 @@ class FieldsBuilder {
         seen_ = 0;
         for (auto field : obj) {
             std::string_view k = field.key;
-            uint32_t id = idOf(k, place++);
-            set(begin, id, isUrl_[id] ? urlValue(field.value, k) : toValue(field.value));
+            Field f{idOf(k, place++), Field::Int, 0};
+            set(begin, f, isUrl_[f.key] ? url(field.value, k, f) : keep(field.value, f));
         }
-        set(begin, idOf("showOrders", place), yr::Value(showOrders));
+        set(begin, Field{idOf("showOrders", place), Field::Int, uint64_t(showOrders)}, true);
         return static_cast<uint32_t>(fields.size());
     }
 
@@ -92,7 +97,10 @@ class FieldsBuilder {
     bool recommended(uint32_t begin, uint32_t end) const {
         for (uint32_t i = begin; i < end; ++i) {
             const auto& f = store_->fields[i];
-            if (f.key == recommendId_) return f.value.isNumber() && f.value.asReal() == 1;
+            if (f.key == recommendId_)
+                return f.kind == Field::Int
+                           ? int64_t(f.bits) == 1
+                           : f.kind == Field::Real && std::bit_cast<double>(f.bits) == 1;
         }
         return false;
     }
@@ -118,24 +126,80 @@ class FieldsBuilder {
         return id;
     }
 
-    // The key's value in the entry from begin, as its table would keep it.
-    void set(size_t begin, uint32_t key, yr::Value v) {
+    void keepText(std::string_view t, Field& f) {
+        auto& texts = store_->texts;
+        f.kind = Field::Text;
+        f.bits = uint64_t(texts.size()) | uint64_t(t.size()) << 32;
+        texts.append(t);
+    }
+
+    // The value as toValue makes it, into f; false for a null (no value).
+    bool keep(const element& e, Field& f) {
+        switch (e.type()) {
+            case element_type::INT64:
+                f.bits = uint64_t(int64_t(e));
+                return true;
+            case element_type::UINT64: {
+                uint64_t u = e;
+                if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+                    f.bits = u;
+                } else {
+                    f.kind = Field::Real;
+                    f.bits = std::bit_cast<uint64_t>(static_cast<double>(u));
+                }
+                return true;
+            }
+            case element_type::DOUBLE:
+                f.kind = Field::Real;
+                f.bits = std::bit_cast<uint64_t>(double(e));
+                return true;
+            case element_type::STRING:
+                keepText(std::string_view(e), f);
+                return true;
+            case element_type::BOOL:
+                f.kind = Field::Bool;
+                f.bits = bool(e);
+                return true;
+            case element_type::ARRAY:
+            case element_type::OBJECT:
+                f.kind = Field::Nested;
+                f.bits = store_->nested.size();
+                store_->nested.push_back(toValue(e));
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // An address as urlValue keeps it; false when refused.
+    bool url(const element& e, std::string_view key, Field& f) {
+        std::string_view t;
+        if (!e.get(t) && isHttpUrl(t)) {
+            keepText(t, f);
+            return true;
+        }
+        refuseUrl(key);
+        return false;
+    }
+
+    // The field's key holds the field in the entry from begin (have), or is absent (!have).
+    void set(size_t begin, const Field& field, bool have) {
         auto& fields = store_->fields;
         // Keys past the mask's bits are looked for in the entry every time.
-        const uint64_t bit = key < 64 ? uint64_t(1) << key : 0;
+        const uint64_t bit = field.key < 64 ? uint64_t(1) << field.key : 0;
         if (bit == 0 || (seen_ & bit)) {
             for (size_t i = begin; i < fields.size(); ++i)
-                if (fields[i].key == key) {
-                    if (v.isNil())
+                if (fields[i].key == field.key) {
+                    if (!have)
                         fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i));
                     else
-                        fields[i].value = std::move(v);
+                        fields[i] = field;
                     return;
                 }
         }
-        if (v.isNil()) return;
+        if (!have) return;
         seen_ |= bit;
-        fields.push_back(ServerObject::Field{key, std::move(v)});
+        fields.push_back(field);
     }
 
     std::shared_ptr<ServerObject::Fields> store_;
@@ -199,8 +263,11 @@ EntryKeys keysOf(const simdjson::dom::object& obj) {
 bool isHttpUrl(std::string_view t) {
     auto startsNoCase = [&](std::string_view p) {
         if (t.size() < p.size()) return false;
-        for (size_t i = 0; i < p.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(t[i])) != p[i]) return false;
+        for (size_t i = 0; i < p.size(); ++i) {
+            char c = t[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != p[i]) return false;
+        }
         return true;
     };
     return startsNoCase("http://") || startsNoCase("https://");
@@ -209,6 +276,7 @@ bool isHttpUrl(std::string_view t) {
 struct ServerListParser::Impl {
     simdjson::dom::parser parser;
     simdjson::padded_string buffer;
+    size_t textHint = 0;  // the last reply's text store size
 };
 
 ServerListParser::ServerListParser() : impl_(std::make_unique<Impl>()) {}
@@ -285,9 +353,9 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
 
     // Greatest orders first; ties keep the reply's order; no numeric orders: last.
     struct Key {
-        bool numeric;
         double orders;
         uint32_t index;
+        bool numeric;
     };
     std::vector<Key> order;
     order.reserve(entries.size());
@@ -295,7 +363,7 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto& o = entries[i].orders;
         unordered += !o;
-        order.push_back({o.has_value(), o.value_or(0), static_cast<uint32_t>(i)});
+        order.push_back({o.value_or(0), static_cast<uint32_t>(i), o.has_value()});
     }
     if (unordered)
         yr::log("ServerMgr: " + std::to_string(unordered) +
@@ -306,12 +374,13 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
     });
 
     // The fields are read in reply order (one pass along the decoded text), each entry with
-    // its show order: N for the first listed, down to 1.
+    // its show order: N for the first listed, down to 1. The servers are made in one block,
+    // each sharing it.
     const size_t n = entries.size();
     std::vector<uint32_t> showOrders(n);
     for (size_t place = 0; place < n; ++place)
         showOrders[order[place].index] = static_cast<uint32_t>(n - place);
-    FieldsBuilder fields;
+    FieldsBuilder fields(impl_->textHint);
     size_t total = 0;
     for (const auto& e : entries) total += e.obj.size() + 1;
     fields.store().fields.reserve(total);
@@ -326,13 +395,24 @@ ServerListParse ServerListParser::parse(std::string_view body, bool whitelist) {
         ranges[i] = {begin, end, fields.recommended(begin, end)};
         begin = end;
     }
+    // The runs are then laid out in display order, so that walking the list walks the store.
+    auto& store = fields.store().fields;
+    std::vector<ServerObject::Field> listed;
+    listed.reserve(store.size());
     auto shared = fields.share();
+    auto block = std::make_shared<std::vector<ServerObject>>();
+    block->reserve(n);
     reply.servers.reserve(n);
     for (const Key& k : order) {
         const Range& r = ranges[k.index];
-        auto server = std::make_shared<ServerObject>(shared, r.begin, r.end);
+        const auto at = static_cast<uint32_t>(listed.size());
+        listed.insert(listed.end(), store.begin() + r.begin, store.begin() + r.end);
+        std::shared_ptr<ServerObject> server(
+            block, &block->emplace_back(shared, at, static_cast<uint32_t>(listed.size())));
         if (r.recommended) reply.recommended.push_back(server);
         reply.servers.push_back(std::move(server));
     }
+    store.swap(listed);
+    impl_->textHint = shared->texts.size();
     return {std::move(reply), {}};
 }

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -254,6 +255,72 @@ TEST(ServerMgr, EntriesKeepEveryValueAsGivenInTheirPropertyTable) {
     one->setProperty("state", 2);
     EXPECT_EQ(one->getServerState(), Value(2));
     EXPECT_EQ(f.mgr.getCanUseServer(), one);
+}
+
+// An entry's values are kept as decoded and made into values when read: the getters before
+// the property table is made read the same as the table made from the entry, for every kind.
+TEST(ServerMgr, StoredValuesReadAsTheTableKeepsThem) {
+    using yr::Value;
+    const std::string longText(40, 'x');
+    const struct {
+        std::string fields;  // the entry's fields after "id" and "orders"
+        Value want;          // the value of "v" (nil: absent)
+    } cases[] = {
+        {R"("v":9223372036854775807)", Value(std::numeric_limits<long long>::max())},
+        {R"("v":-9223372036854775808)", Value(std::numeric_limits<long long>::min())},
+        {R"("v":9223372036854775808)", Value(9223372036854775808.0)},
+        {R"("v":18446744073709551615)", Value(18446744073709551615.0)},
+        {R"("v":1e300)", Value(1e300)},
+        {R"("v":-0.0)", Value(-0.0)},
+        {R"("v":2.5)", Value(2.5)},
+        {R"("v":true)", Value(true)},
+        {R"("v":false)", Value(false)},
+        {R"("v":"")", Value("")},
+        {R"("v":")" + longText + "\"", Value(longText)},
+        {R"("v":"caf\u00e9 \"q\" \\ \/\n\t")", Value("caf\xc3\xa9 \"q\" \\ /\n\t")},
+        {R"("v":"\ud83d\ude00")", Value("\xf0\x9f\x98\x80")},
+        {R"("v":"a\u0000b")", Value(std::string("a\0b", 3))},
+        {R"("v":[1,"x",null,[]])", Value(Value::List{1, "x", Value(), Value(Value::List{})})},
+        {R"("v":{"k":[2],"n":null})",
+         Value(Value::Table{{"k", Value(Value::List{2})}, {"n", Value()}})},
+        {R"("v":null)", Value()},
+        {R"("v":"text","v":7)", Value(7)},
+        {R"("v":7,"v":null)", Value()},
+        {R"("v":null,"v":"back")", Value("back")},
+        {R"("v":[1],"v":"x")", Value("x")},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        ASSERT_TRUE(f.mgr.parseData(reply(R"({"id":1,"orders":1,)" + c.fields + "}"))) << c.fields;
+        auto s = f.mgr.getServerById("1");
+        ASSERT_TRUE(s) << c.fields;
+        const std::string form = c.want.isNil() ? "" : c.want.toString();
+        const Value lazy = s->value("v");
+        const bool lazyNumber = s->isNumber("v"), lazyText = s->textFormEquals("v", form);
+        const double lazyReal = s->number("v");
+        const bool lazyIs = s->numberIs("v", c.want.asReal(-1));
+        EXPECT_EQ(lazy, c.want) << c.fields;
+        EXPECT_EQ(lazy.kindName(), c.want.kindName()) << c.fields;
+        // From here on the getters read the table made from the entry.
+        const auto& table = *s->getPT();
+        EXPECT_EQ(table.count("v"), c.want.isNil() ? 0u : 1u) << c.fields;
+        EXPECT_EQ(s->value("v"), lazy) << c.fields;
+        EXPECT_EQ(s->value("v").kindName(), lazy.kindName()) << c.fields;
+        EXPECT_EQ(s->isNumber("v"), lazyNumber) << c.fields;
+        EXPECT_EQ(s->textFormEquals("v", form), lazyText) << c.fields;
+        EXPECT_EQ(lazyText, !c.want.isNil()) << c.fields;
+        EXPECT_EQ(std::signbit(s->number("v")), std::signbit(lazyReal)) << c.fields;
+        EXPECT_EQ(s->number("v"), lazyReal) << c.fields;
+        EXPECT_EQ(s->numberIs("v", c.want.asReal(-1)), lazyIs) << c.fields;
+        EXPECT_EQ(lazyIs, c.want.isNumber()) << c.fields;
+    }
+    // Texts the decoder refuses (bad UTF-8, a lone surrogate, a bad escape, a number out of
+    // range) refuse the whole reply, as before.
+    for (const char* bad : {"\"\xff\"", R"("\ud800")", R"("\x41")", "1e999", "01"}) {
+        Fixture f;
+        EXPECT_FALSE(f.mgr.parseData(reply(std::string(R"({"id":1,"orders":1,"v":)") + bad + "}")))
+            << bad;
+    }
 }
 
 // SDK versions beyond what a number can hold: no number for NaN and infinities, and a huge
