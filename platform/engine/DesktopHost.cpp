@@ -10,6 +10,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/StartupGate.h"
 #include "platform/engine/TouchDispatcher.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/ShaderCache.h"
@@ -123,6 +124,12 @@ int runDesktopHost(const HostOptions& options, const std::function<void()>& entr
         SDL_StartTextInput();
     }
     director.setRenderer(renderer.get());
+    // What can wait for the first frame starts once it is shown and the loop goes on.
+    StartupGate::close();
+    loop.setWaiter([&loop](int64_t us) {
+        if (loop.framesDrawn() > 0) StartupGate::open();
+        MainThreadQueue::instance().waitFor(us);
+    });
 
     entry();
 

@@ -2,8 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <condition_variable>
 #include <deque>
 #include <thread>
 #include <unordered_map>
@@ -11,7 +14,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/LogEscape.h"
 #include "platform/engine/MainThreadQueue.h"
-#include "platform/native/CurlGlobal.h"
+#include "platform/engine/StartupGate.h"
+#include "platform/native/CurlApi.h"
 #include "platform/native/YRGameConfig.h"
 
 namespace {
@@ -50,69 +54,77 @@ size_t onBody(char* data, size_t size, size_t n, void* user) {
 
 struct HttpTools::Worker {
     using Post = std::function<void(int, Request&)>;
-    explicit Worker(Post p) : post(std::move(p)) {
-        multi = curl_multi_init();
-        // Like a browser: a few connections per server; further requests wait their turn.
-        if (multi) curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 8L);
-        if (multi) thread = std::thread([this] { run(); });
-    }
+    // The thread opens the network library, so nobody else waits for it.
+    explicit Worker(Post p) : post(std::move(p)) { thread = std::thread([this] { run(); }); }
     ~Worker() {
+        CURLM* m = nullptr;
         {
             std::lock_guard<std::mutex> lock(mu);
             stop = true;
+            m = multi;
         }
-        if (multi) curl_multi_wakeup(multi);
+        if (m) api->multi_wakeup(m);
+        wake.notify_all();
+        yr::StartupGate::wake();
         if (thread.joinable()) thread.join();
-        if (multi) curl_multi_cleanup(multi);
+        if (multi) api->multi_cleanup(multi);
     }
     void push(std::unique_ptr<Request> r) {
+        CURLM* m = nullptr;
         {
             std::lock_guard<std::mutex> lock(mu);
             incoming.push_back(std::move(r));
+            m = multi;
         }
-        curl_multi_wakeup(multi);
+        // Before the transfer handle exists the thread takes the request when it is made.
+        if (m) api->multi_wakeup(m);
+        wake.notify_all();
     }
 
     void run();
+    void transfer();
+    void refuseAll();
     bool begin(Request& r);
     void finish(Request& r, CURLcode result);
 
     Post post;
-    CURLM* multi = nullptr;
+    const yr::CurlApi* api = nullptr;  // set by the thread before multi
+    CURLM* multi = nullptr;            // under mu
     std::mutex mu;
+    std::condition_variable wake;  // while there is no multi
     std::deque<std::unique_ptr<Request>> incoming;
-    bool stop = false;
+    std::atomic<bool> stop{false};
     std::thread thread;
 };
 
 bool HttpTools::Worker::begin(Request& r) {
-    CURL* e = curl_easy_init();
+    CURL* e = api->easy_init();
     if (!e) return false;
     r.easy = e;
     const auto& s = r.settings;
-    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols(r.url));
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(s.maxRedirects));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!s.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(s.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r.error);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &r);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &r);
+    api->easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    api->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols(r.url));
+    api->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    api->easy_setopt(e, CURLOPT_MAXREDIRS, long(s.maxRedirects));
+    api->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caFile.empty()) api->easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
+    api->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
+    api->easy_setopt(e, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
+    api->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(s.maxBodyBytes));
+    api->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(e, CURLOPT_ERRORBUFFER, r.error);
+    api->easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    api->easy_setopt(e, CURLOPT_WRITEDATA, &r);
+    api->easy_setopt(e, CURLOPT_PRIVATE, &r);
     if (r.method == kTypePost) {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.postBody.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.postBody.data());
+        api->easy_setopt(e, CURLOPT_POST, 1L);
+        api->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.postBody.size()));
+        api->easy_setopt(e, CURLOPT_POSTFIELDS, r.postBody.data());
     }
-    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
-        curl_easy_cleanup(e);
+    if (api->multi_add_handle(multi, e) != CURLM_OK) {
+        api->easy_cleanup(e);
         r.easy = nullptr;
         return false;
     }
@@ -121,7 +133,7 @@ bool HttpTools::Worker::begin(Request& r) {
 
 void HttpTools::Worker::finish(Request& r, CURLcode result) {
     long status = 0;
-    if (r.easy) curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (r.easy) api->easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
     if (result == CURLE_OK && !r.tooBig && status > 0) {
         post(int(status), r);
         return;
@@ -129,7 +141,7 @@ void HttpTools::Worker::finish(Request& r, CURLcode result) {
     std::string why = r.tooBig || result == CURLE_FILESIZE_EXCEEDED
                           ? "reply over " + std::to_string(r.settings.maxBodyBytes) + " bytes"
                       : r.error[0] ? std::string(r.error)
-                                   : std::string(curl_easy_strerror(result));
+                                   : std::string(api->easy_strerror(result));
     yr::log("HttpTools: tag=" + yr::logEscape(r.tag) + " url=" + yr::logEscape(loggableUrl(r.url)) +
             " failed: " + yr::logEscape(why));
     r.body.clear();
@@ -137,6 +149,42 @@ void HttpTools::Worker::finish(Request& r, CURLcode result) {
 }
 
 void HttpTools::Worker::run() {
+    // The library opens once the first frame is on screen, or after a second without one.
+    yr::StartupGate::waitOpen(std::chrono::seconds(1), [this] { return stop.load(); });
+    if (stop) return;
+    api = yr::curl();
+    CURLM* m = api ? api->multi_init() : nullptr;
+    if (!m) {
+        refuseAll();
+        return;
+    }
+    // Like a browser: a few connections per server; further requests wait their turn.
+    api->multi_setopt(m, CURLMOPT_MAX_HOST_CONNECTIONS, 8L);
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        multi = m;
+    }
+    transfer();
+}
+
+// Without the network library every request fails at once, as one that cannot connect.
+void HttpTools::Worker::refuseAll() {
+    for (;;) {
+        std::deque<std::unique_ptr<Request>> batch;
+        {
+            std::unique_lock<std::mutex> lock(mu);
+            wake.wait(lock, [&] { return stop || !incoming.empty(); });
+            if (stop) return;
+            batch.swap(incoming);
+        }
+        for (auto& r : batch) {
+            std::snprintf(r->error, sizeof r->error, "the network library is not available");
+            finish(*r, CURLE_FAILED_INIT);
+        }
+    }
+}
+
+void HttpTools::Worker::transfer() {
     std::unordered_map<CURL*, std::unique_ptr<Request>> active;
     for (;;) {
         std::deque<std::unique_ptr<Request>> batch;
@@ -157,33 +205,29 @@ void HttpTools::Worker::run() {
             }
         }
         int running = 0;
-        curl_multi_perform(multi, &running);
+        api->multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* m = api->multi_info_read(multi, &left)) {
             if (m->msg != CURLMSG_DONE) continue;
             auto it = active.find(m->easy_handle);
             if (it == active.end()) continue;
             CURLcode result = m->data.result;
             finish(*it->second, result);
-            curl_multi_remove_handle(multi, it->first);
-            curl_easy_cleanup(it->first);
+            api->multi_remove_handle(multi, it->first);
+            api->easy_cleanup(it->first);
             active.erase(it);
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        api->multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& [e, r] : active) {
-        curl_multi_remove_handle(multi, e);
-        curl_easy_cleanup(e);
+        api->multi_remove_handle(multi, e);
+        api->easy_cleanup(e);
     }
 }
 
 HttpTools* HttpTools::getInstance() {
-    if (!yr::curlGlobalInit()) return nullptr;
     auto& slot = instanceSlot();
-    if (!slot) {
-        slot.reset(new HttpTools());
-        if (!slot->worker_->multi) slot.reset();
-    }
+    if (!slot) slot.reset(new HttpTools());
     return slot.get();
 }
 

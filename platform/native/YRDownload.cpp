@@ -18,7 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/LogEscape.h"
 #include "platform/engine/MainThreadQueue.h"
-#include "platform/native/CurlGlobal.h"
+#include "platform/native/CurlApi.h"
 #include "platform/native/FileWorker.h"
 #include "platform/native/HttpTools.h"
 
@@ -198,26 +198,26 @@ int onProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
     return 0;
 }
 
-void setCommon(CURL* c, const std::string& url, long timeout, const std::string& caFile) {
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, HttpTools::redirectProtocols(url));
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
+void setCommon(const CurlApi& api, CURL* c, const std::string& url, long timeout,
+               const std::string& caFile) {
+    api.easy_setopt(c, CURLOPT_URL, url.c_str());
+    api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, HttpTools::redirectProtocols(url));
+    api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
+    api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) api.easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
     // A transfer below the minimum speed for a while is a network error, never a hang.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, YRDownload::kMinSpeed);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, YRDownload::kMinSpeedSeconds);
+    api.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, YRDownload::kMinSpeed);
+    api.easy_setopt(c, CURLOPT_LOW_SPEED_TIME, YRDownload::kMinSpeedSeconds);
 }
 
 }  // namespace
 
 std::unique_ptr<YRDownload> YRDownload::create() {
-    curlGlobalInit();
     return std::unique_ptr<YRDownload>(new YRDownload());
 }
 
@@ -304,7 +304,8 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
             shared->delegate->notify(code, whole, text, real);
         });
     };
-    CURL* c = curl_easy_init();
+    const CurlApi* api = curl();
+    CURL* c = api ? api->easy_init() : nullptr;
     if (!c) {
         post(kOnError, kNetworkError, "", 0);
         return;
@@ -317,22 +318,22 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
         if (shared->cancel) break;
         Transfer probe;
         probe.cancel = &shared->cancel;
-        curl_easy_reset(c);
-        setCommon(c, items[i].url, timeout, caFile);
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, timeout * 5);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &probe);
+        api->easy_reset(c);
+        setCommon(*api, c, items[i].url, timeout, caFile);
+        api->easy_setopt(c, CURLOPT_NOBODY, 1L);
+        api->easy_setopt(c, CURLOPT_TIMEOUT, timeout * 5);
+        api->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        api->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+        api->easy_setopt(c, CURLOPT_XFERINFODATA, &probe);
         curl_off_t len = -1;
-        if (curl_easy_perform(c) == CURLE_OK &&
-            curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) == CURLE_OK && len > 0) {
+        if (api->easy_perform(c) == CURLE_OK &&
+            api->easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) == CURLE_OK && len > 0) {
             announced[i] = static_cast<int64_t>(len);
             total += static_cast<int64_t>(len);
         }
     }
     if (shared->cancel) {
-        curl_easy_cleanup(c);
+        api->easy_cleanup(c);
         return;
     }
     post(kOnAllFilesSize, total, "", 0);
@@ -352,7 +353,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
         if (fd < 0) {
             log("download cannot create " + logEscape(part) + ": " + std::strerror(errno));
             post(kOnError, kCreateFile, it.name, 0);
-            curl_easy_cleanup(c);
+            api->easy_cleanup(c);
             return;
         }
         Transfer t;
@@ -376,19 +377,19 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
                 lastSpeed = tnow;
             }
         };
-        curl_easy_reset(c);
-        setCommon(c, it.url, timeout, caFile);
-        curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onWrite);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, totalTimeout);
-        CURLcode rc = curl_easy_perform(c);
+        api->easy_reset(c);
+        setCommon(*api, c, it.url, timeout, caFile);
+        api->easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);
+        api->easy_setopt(c, CURLOPT_WRITEFUNCTION, onWrite);
+        api->easy_setopt(c, CURLOPT_WRITEDATA, &t);
+        api->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        api->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+        api->easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+        api->easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+        api->easy_setopt(c, CURLOPT_TIMEOUT, totalTimeout);
+        CURLcode rc = api->easy_perform(c);
         long status = 0;
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        api->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
         bool written = sink.finish();
         if (written) crashpoint::step();
         bool synced = written && ::fsync(fd) == 0;
@@ -398,7 +399,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
             log("download of " + logEscape(it.name) + " failed: " + logEscape(why) + " (" +
                 logEscape(urlForLog(it.url)) + ")");
             post(kOnError, code, it.name, 0);
-            curl_easy_cleanup(c);
+            api->easy_cleanup(c);
         };
         if (shared->cancel) {
             ::unlink(part.c_str());
@@ -417,7 +418,7 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
             return;
         }
         if (rc != CURLE_OK) {
-            failWith(kNetworkError, curl_easy_strerror(rc));
+            failWith(kNetworkError, api->easy_strerror(rc));
             return;
         }
         if (status != 200) {
@@ -437,12 +438,12 @@ void YRDownload::run(std::vector<Item> items, std::string dir, long timeout, std
         // The file is complete under its name only once its folder is synced too.
         syncFolderOf(finalPath);
         curl_off_t got = 0;
-        curl_easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &got);
+        api->easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &got);
         doneBefore += static_cast<int64_t>(got);
         post(kOnProgress, doneBefore, "", 0);
         post(kOnSuccess, 0, it.name, 0);
     }
-    curl_easy_cleanup(c);
+    api->easy_cleanup(c);
     if (!shared->cancel) post(kOnComplete, 0, "", 0);
 }
 

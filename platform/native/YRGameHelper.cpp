@@ -1,6 +1,5 @@
 #include "platform/native/YRGameHelper.h"
 
-#include <curl/curl.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -125,20 +124,46 @@ std::string YRGameHelper::getClientVersion() {
 int YRGameHelper::getCurrentNetWork() { return kWifi; }
 
 std::string YRGameHelper::urlDecode(std::string_view text) {
-    int outLen = 0;
-    char* out = curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &outLen);
-    if (!out) return std::string(text);
-    std::string result(out, static_cast<size_t>(outLen));
-    curl_free(out);
-    return result;
+    auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        int hi = -1, lo = -1;
+        if (text[i] == '%' && i + 2 < text.size()) {
+            hi = hex(text[i + 1]);
+            lo = hex(text[i + 2]);
+        }
+        if (hi >= 0 && lo >= 0) {
+            out += char(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += text[i];  // '+' and a '%' without two hex digits stay as they are
+        }
+    }
+    return out;
 }
 
 std::string YRGameHelper::urlEncode(std::string_view text) {
-    char* out = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    if (!out) return "";
-    std::string result(out);
-    curl_free(out);
-    return result;
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
 }
 
 std::string YRGameHelper::base64Encode(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/StartupGate.h"
 #include "platform/native/HttpTools.h"
 #include "platform/native/YRGameConfig.h"
 #include "tests/platform/native/LoopbackServer.h"
@@ -180,6 +181,27 @@ TEST_F(HttpToolsTest, PostBodyAndWhereRepliesGo) {
     ASSERT_TRUE(pumpUntil([&] { return !own.empty(); }));
     EXPECT_EQ(own, std::vector<Reply>{(Reply{404, "nope"})});
     EXPECT_EQ(second.size(), 1u);
+}
+
+// The host holds the network library until its first frame is shown: requests made before then
+// (also to a tool made and destroyed while it waits) go out once it is, none lost.
+TEST_F(HttpToolsTest, RequestsMadeBeforeTheFirstFrameGoOutOnceItIsShown) {
+    HttpTools::destroyInstance();
+    yr::StartupGate::close();
+    HttpTools::getInstance();
+    HttpTools::destroyInstance();
+
+    http = HttpTools::getInstance();
+    ASSERT_NE(http, nullptr);
+    http->setReplyCallback([this](int status, const std::string& tag, const std::string& body) {
+        replies[tag] = {status, body};
+    });
+    http->send(url("/plain"), kTypeGet, "early");
+    http->send(url("/ok"), kTypeGet, "early too");
+    yr::StartupGate::open();
+    ASSERT_TRUE(pumpUntil([&] { return replies.size() == 2; }));
+    EXPECT_EQ(replies["early"], (Reply{200, "plain"}));
+    EXPECT_EQ(replies["early too"], (Reply{200, "hello"}));
 }
 
 // A TLS server whose certificate nobody vouches for (self-signed) gets no request through.

@@ -130,9 +130,37 @@ TEST_F(YRGameHelperTest, StorageFolderAndCodecs) {
     EXPECT_TRUE(YRGameHelper::isDirExist(ext + "a/b/c"));
     EXPECT_FALSE(YRGameHelper::isDirExist(ext + "a/b/c/d"));
 
-    EXPECT_EQ(YRGameHelper::urlDecode("%E5%BC%A0%20san%2B1+x"), "张 san+1+x");
-    EXPECT_EQ(YRGameHelper::urlDecode("100%"), "100%");
-    EXPECT_EQ(YRGameHelper::urlEncode("a b&c=d/张"), "a%20b%26c%3Dd%2F%E5%BC%A0");
+    using namespace std::string_literals;
+    struct Coded {
+        std::string plain, coded;
+    } encoded[] = {
+        {"", ""},
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"a b&c=d/张", "a%20b%26c%3Dd%2F%E5%BC%A0"},
+        {"\0\x7f\xff"s, "%00%7F%FF"},
+        {"!*'();:@&=+$,/?#[]%", "%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%23%5B%5D%25"},
+    };
+    for (const auto& c : encoded) {
+        EXPECT_EQ(YRGameHelper::urlEncode(c.plain), c.coded);
+        EXPECT_EQ(YRGameHelper::urlDecode(c.coded), c.plain);
+    }
+    struct Decoded {
+        const char* coded;
+        std::string plain;
+    } decoded[] = {
+        {"%E5%BC%A0%20san%2B1+x", "张 san+1+x"},
+        {"%e5%bc%a0", "张"},
+        {"%41%4a%4A", "AJJ"},
+        {"a%00b", "a\0b"s},
+        {"100%", "100%"},
+        {"%", "%"},
+        {"%4", "%4"},
+        {"%4g", "%4g"},
+        {"%G1", "%G1"},
+        {"%%41", "%A"},
+        {"+%2B", "++"},
+    };
+    for (const auto& c : decoded) EXPECT_EQ(YRGameHelper::urlDecode(c.coded), c.plain) << c.coded;
     EXPECT_EQ(YRGameHelper::base64Encode(""), "");
     EXPECT_EQ(YRGameHelper::base64Encode("f"), "Zg==");
     EXPECT_EQ(YRGameHelper::base64Encode("Linux 6.1"), "TGludXggNi4x");
