@@ -158,4 +158,10 @@ bool ActionManager::busy() const {
     return false;
 }
 
+bool ActionManager::busyOnScreen() const {
+    for (auto& [node, t] : targets_)
+        if (t.live > 0 && !paused_.count(node) && isShownWithAncestors(node)) return true;
+    return false;
+}
+
 }  // namespace yr

@@ -37,6 +37,7 @@ class ActionManager : public TargetListener {
     void cleanupTarget(const Node* n) override { removeAllActionsFromTarget(n); }
     void update(int64_t dtMicros) override;
     bool busy() const override;
+    bool busyOnScreen() const override;
 
   private:
     struct Slot {

@@ -104,6 +104,12 @@ bool Director::busy() const {
     return false;
 }
 
+bool Director::busyOnScreen() const {
+    for (auto* l : listeners_)
+        if (l->busyOnScreen()) return true;
+    return false;
+}
+
 void Director::addTargetListener(TargetListener* l) {
     if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end())
         listeners_.push_back(l);

@@ -25,8 +25,10 @@ public:
     virtual void targetDestroyed(const Node* n) { cleanupTarget(n); }
     // Per-frame work after the timers (actions advance here).
     virtual void update(int64_t /*dtMicros*/) {}
-    // True while something animates, so the idle loop keeps drawing.
+    // True while something animates: the loop keeps its frame rate.
     virtual bool busy() const { return false; }
+    // True while something animates on screen: the loop keeps drawing.
+    virtual bool busyOnScreen() const { return busy(); }
 };
 
 // The engine's frame driver: one clock, one scheduler, the running scene, deferred releases.
@@ -72,6 +74,7 @@ public:
     bool isDirty() const { return dirty_; }
     void clearDirty() { dirty_ = false; }
     bool busy() const;
+    bool busyOnScreen() const;
 
     void addTargetListener(TargetListener* l);
     void removeTargetListener(TargetListener* l);

@@ -19,8 +19,9 @@ int64_t FrameLoop::step() {
     // the frame goes on.
     if (pump_) guardCallback(pump_);
     guardCallback([&] { d.tickByClock(); });
-    bool animating = d.busy();
-    if (renderer_ && (d.isDirty() || animating)) {
+    // Actions on hidden nodes keep their timing (the loop stays at its frame rate) but draw
+    // nothing.
+    if (renderer_ && (d.isDirty() || d.busyOnScreen())) {
         d.setRenderer(renderer_);
         d.drawFrame();
         ++frames_;

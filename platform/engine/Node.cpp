@@ -162,7 +162,7 @@ void Node::setRotation(float degrees) {
 void Node::setVisible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
-    markDirty();
+    if (isShownWithAncestors(parent_)) Director::getInstance().markDirty();  // shown or gone
 }
 void Node::setOpacity(uint8_t o) {
     opacity_ = o;
@@ -283,7 +283,11 @@ void Node::visit(Renderer& r, const DrawState& parent) {
 
 void Node::draw(Renderer&, const DrawState&) {}
 
-void Node::markDirty() { Director::getInstance().markDirty(); }
+// A change to a node that is not shown (it or an ancestor hidden) changes no pixel: a spinner
+// turning inside a hidden group does not make the idle screen redraw.
+void Node::markDirty() {
+    if (isShownWithAncestors(this)) Director::getInstance().markDirty();
+}
 
 bool isShownWithAncestors(const Node* n) {
     for (; n; n = n->getParent())

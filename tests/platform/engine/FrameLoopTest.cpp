@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/ActionInstant.h"
+#include "platform/engine/ActionInterval.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/ParticleSystem.h"
@@ -75,6 +77,42 @@ TEST_F(FrameLoopTest, ParticlesKeepTheLoopDrawingEveryFrameUntilTheyAreGone) {
     ps->removeFromParent();
     loop.step();
     EXPECT_GT(loop.step(), frame);
+}
+
+// A spinner left turning inside a hidden group keeps its time but draws nothing, so a static
+// screen over it idles; shown again, it draws every frame.
+TEST_F(FrameLoopTest, ActionsInsideAHiddenGroupKeepTheirTimeAndDrawNothing) {
+    auto group = Node::create();
+    auto spinner = Node::create();
+    group->addChild(spinner);
+    scene->addChild(group);
+    spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
+    bool fired = false;
+    spinner->runAction(
+        Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { fired = true; })}));
+    FrameLoop loop(renderer.get(), 60);
+    const int64_t frame = loop.frameIntervalMicros();
+    loop.step();
+    clock.advanceMicros(frame);
+    loop.step();
+    EXPECT_EQ(loop.framesDrawn(), 2u);  // turning on screen: a frame each pass
+
+    group->setVisible(false);
+    loop.step();  // the frame it disappears from
+    const uint64_t drawn = loop.framesDrawn();
+    for (int i = 0; i < 40; ++i) {
+        clock.advanceMicros(frame);
+        EXPECT_EQ(loop.step(), frame);  // still timed at the frame rate
+    }
+    EXPECT_EQ(loop.framesDrawn(), drawn);
+    EXPECT_TRUE(fired);  // 0.5 s passed while hidden
+    EXPECT_GT(spinner->getRotation(), 0.0f);
+
+    group->setVisible(true);
+    loop.step();
+    clock.advanceMicros(frame);
+    loop.step();
+    EXPECT_EQ(loop.framesDrawn(), drawn + 2);
 }
 
 TEST(ParticleSystemTest, EmitsAtItsRateAgesAndPausesWhileDetached) {
