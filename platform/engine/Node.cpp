@@ -286,7 +286,8 @@ void Node::draw(Renderer&, const DrawState&) {}
 // A change to a node that is not shown (it or an ancestor hidden) changes no pixel: a spinner
 // turning inside a hidden group does not make the idle screen redraw.
 void Node::markDirty() {
-    if (isShownWithAncestors(this)) Director::getInstance().markDirty();
+    Director& d = Director::getInstance();
+    if (!d.isDirty() && isShownWithAncestors(this)) d.markDirty();
 }
 
 bool isShownWithAncestors(const Node* n) {

@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/native/FileWorker.h"
+#include "platform/native/Vdx.h"
 #include "platform/native/YRGameConfig.h"
 
 namespace {
@@ -124,22 +125,13 @@ std::string YRGameHelper::getClientVersion() {
 int YRGameHelper::getCurrentNetWork() { return kWifi; }
 
 std::string YRGameHelper::urlDecode(std::string_view text) {
-    auto hex = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        int hi = -1, lo = -1;
-        if (text[i] == '%' && i + 2 < text.size()) {
-            hi = hex(text[i + 1]);
-            lo = hex(text[i + 2]);
-        }
-        if (hi >= 0 && lo >= 0) {
-            out += char(hi * 16 + lo);
+        unsigned char byte = 0;
+        if (text[i] == '%' && i + 2 < text.size() &&
+            yr::vdx::fromHex(text.substr(i + 1, 2), &byte, 1)) {
+            out += char(byte);
             i += 2;
         } else {
             out += text[i];  // '+' and a '%' without two hex digits stay as they are
